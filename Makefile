@@ -17,7 +17,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target plant
 	$(BUILD_DIR)/bin/plant
 
 test: build

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/press.h"
+#include "press/press.h"
 #include "canvas/live_canvas.h"
 #include "canvas/raster_canvas.h"
 #include "plant/literal_plant_body.h"
@@ -44,8 +44,9 @@ void CrownRepetition(benchmark::State& state) {
   plant::ClockedDraws chance(clock, generator);
   plant::ScratchDirectory directory = plant::ScratchDirectory::MakePrivate(plant::RealFileSystem());
   plant::TipStore store(plant::RealFileSystem(), directory);
-  plant::Crown<RasterCanvas, plant::ClockedDraws> crown{canvas, chance, store, {}, {}};
-  for (auto _ : state) plant::GrowCrowns(crown, 1, {5050, 2.35});
+  plant::Checkpoints checkpoints;
+  plant::Crown<RasterCanvas, plant::ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
+  for (auto _ : state) plant::GrowCrowns(crown, 1, plant::CrownBase(5050), 2.35);
   store.DeleteFiles();
   directory.Remove();
   state.counters["dots/s"] = benchmark::Counter(64188, benchmark::Counter::kIsIterationInvariantRate);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "press/option_rules.h"
 
 namespace {
 
@@ -45,13 +46,12 @@ int main(int argc, char* argv[]) {
 
   Form1::Options options;
   if (parser.isSet(clockOption)) {
-    bool ok = false;
-    const float seconds = parser.value(clockOption).toFloat(&ok);
-    if (!ok || seconds < 0 || seconds >= 86400) {
-      std::fprintf(stderr, "plant: --clock takes seconds since midnight, from 0 to 86400\n");
+    const plant::Checked<float> clock = plant::ParseClock(parser.value(clockOption).toStdString());
+    if (!clock.value) {
+      std::fprintf(stderr, "plant: %s\n", clock.refusal.c_str());
       return 2;
     }
-    options.frozenClock = seconds;
+    options.frozenClock = clock.value;
   }
 
   Form1 window(options);

@@ -48,12 +48,13 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   picture_ = QImage(canvas_->width(), canvas_->height(), QImage::Format_RGB32);
   picture_.fill(Qt::white);
   picture_.setDevicePixelRatio(scale);
+  drawing_ = std::make_unique<DrawingThread>(*canvas_);
 
   repaintTimer_.setInterval(50);
   connect(&repaintTimer_, &QTimer::timeout, this, &Form1::ShowNewestFrame);
 }
 
-Form1::~Form1() { StopDrawing(); }
+Form1::~Form1() { drawing_->Stop(); }
 
 void Form1::Command1_Click() {
   // A press while a drawing runs is ignored; the button stays enabled.
@@ -80,18 +81,13 @@ void Form1::Command1_Click() {
 
 void Form1::StartDrawing(double IterationCount) {
   repaintTimer_.start();
-  drawing_ = std::jthread([this, IterationCount](std::stop_token stop) {
-    plant::PressContext context{generator_};
-    if (options_.frozenClock) context.clock = plant::Clock::Frozen(*options_.frozenClock);
-    context.stop = stop;
-    plant::LiveCanvas live(*canvas_, frames_);
-    const plant::PressOutcome outcome = plant::DrawPlant(live, IterationCount, context);
+  drawing_->Start(IterationCount, options_.frozenClock, [this](plant::PressOutcome outcome) {
     QMetaObject::invokeMethod(this, [this, outcome] { FinishDrawing(outcome); }, Qt::QueuedConnection);
   });
 }
 
 void Form1::FinishDrawing(plant::PressOutcome outcome) {
-  if (drawing_.joinable()) drawing_.join();
+  drawing_->Join();
   repaintTimer_.stop();
   // The drawing thread is gone: the canvas can be read directly.
   std::copy_n(canvas_->pixels(), static_cast<std::size_t>(canvas_->width()) * canvas_->height(),
@@ -105,8 +101,7 @@ void Form1::FinishDrawing(plant::PressOutcome outcome) {
 }
 
 void Form1::ShowNewestFrame() {
-  frames_.Request();
-  const bool fresh = frames_.TakeFresh([this](const std::vector<std::uint32_t>& frame) {
+  const bool fresh = drawing_->TakeNewestFrame([this](const std::vector<std::uint32_t>& frame) {
     std::copy(frame.begin(), frame.end(), reinterpret_cast<std::uint32_t*>(picture_.bits()));
   });
   if (fresh) update();
@@ -117,13 +112,7 @@ void Form1::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, picture_);
 }
 
-void Form1::StopDrawing() {
-  if (!drawing_.joinable()) return;
-  drawing_.request_stop();
-  drawing_.join();  // the drawing removes its scratch files as it stops
-}
-
 void Form1::closeEvent(QCloseEvent* event) {
-  StopDrawing();
+  drawing_->Stop();  // the drawing removes its scratch files as it stops
   event->accept();
 }

@@ -7,16 +7,14 @@
 
 #include <memory>
 #include <optional>
-#include <thread>
 
-#include "app/press.h"
-#include "canvas/live_canvas.h"
+#include "app/drawing_thread.h"
 #include "canvas/raster_canvas.h"
-#include "numeric/reseeded_draw.h"
+#include "press/press.h"
 
 // The program's one window: a white client area that shows the picture, and the start button.
-// The dialog and its validation run here, on the GUI thread; the drawing runs on a thread of its
-// own, so the window repaints the growing picture and can be closed at any moment.
+// The dialog and its validation run here, on the GUI thread; the drawing runs on a drawing thread
+// beside the window, so the window repaints the growing picture and can be closed at any moment.
 class Form1 : public QWidget {
   Q_OBJECT
 
@@ -30,7 +28,7 @@ class Form1 : public QWidget {
 
   QPushButton* Command1;
 
-  bool drawing() const { return drawing_.joinable(); }
+  bool drawing() const { return drawing_->running(); }
   // The picture as the window shows it, at device resolution.
   const QImage& picture() const { return picture_; }
 
@@ -46,13 +44,10 @@ class Form1 : public QWidget {
   void StartDrawing(double IterationCount);
   void FinishDrawing(plant::PressOutcome outcome);
   void ShowNewestFrame();
-  void StopDrawing();
 
   Options options_;
-  plant::Generator generator_;
   std::unique_ptr<plant::RasterCanvas> canvas_;
-  plant::FrameExchange frames_;
+  std::unique_ptr<DrawingThread> drawing_;
   QImage picture_;
   QTimer repaintTimer_;
-  std::jthread drawing_;
 };

@@ -42,7 +42,8 @@ class FrameExchange {
   bool fresh_ = false;
 };
 
-// A raster canvas that answers frame requests every few thousand dots.
+// A raster canvas that answers frame requests every few thousand dots drawn through it. Dots drawn
+// on its raster directly (the outlines, on two threads) show in the first frame after them.
 class LiveCanvas {
  public:
   static constexpr std::uint32_t kDotsBetweenChecks = 8192;

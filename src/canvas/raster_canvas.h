@@ -17,6 +17,7 @@ class RasterCanvas {
   RasterCanvas(int logicalWidth, int logicalHeight, int scale = 1);
 
   void SetPenWidth(std::int16_t width);
+  RasterCanvas& raster() { return *this; }
   void SetPenColour(Rgb colour) { colour_ = 0xFF000000u | (colour.red << 16) | (colour.green << 8) | colour.blue; }
 
   void PlotPoint(float x, float y) {

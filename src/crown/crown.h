@@ -8,8 +8,6 @@
 #include "crown/trunk.h"
 #include "numeric/counting_loop.h"
 #include "numeric/integer_conversion.h"
-#include "numeric/stopping.h"
-#include "plant/plant_body_result.h"
 
 namespace plant {
 
@@ -19,39 +17,36 @@ template <Canvas C, ChanceSource Chance>
 void RunLevels(Crown<C, Chance>& crown) {
   CrownState& state = crown.state;
   state.Level = CountingLoop<std::int16_t>(3, 7, 1, [&](std::int16_t Level) {
-    ThrowIfStopped(crown.stop);
+    crown.checkpoints.Pass();
     state.Level = Level;
     const double LevelParity = Level / 2.0 - TruncateToInteger(Level / 2.0);
     const double tips = std::pow(2.0, static_cast<double>(Level - 2));
-    if (LevelParity > 0) {
+    const auto everyTip = [&](auto tipStep) {
       state.NextRecord = 1;
       state.TipIndex = CountingLoop<double>(1, tips, 1, [&](double TipIndex) {
         state.TipIndex = TipIndex;
-        OddLevelTipStep(crown);
+        tipStep(crown);
       });
-    }
-    if (LevelParity == 0) {
-      state.NextRecord = 1;
-      state.TipIndex = CountingLoop<double>(1, tips, 1, [&](double TipIndex) {
-        state.TipIndex = TipIndex;
-        EvenLevelTipStep(crown);
-      });
-    }
+    };
+    if (LevelParity > 0) everyTip(OddLevelTipStep<C, Chance>);
+    if (LevelParity == 0) everyTip(EvenLevelTipStep<C, Chance>);
   });
 }
 
-// IterationCount crowns over the same base (3800, 8000 - StemCounter), each from new draws.
+// Where the crowns grow: just above the stem's last dot.
+inline Tip CrownBase(double StemCounter) { return {3800, 8000 - StemCounter}; }
+
+// IterationCount crowns over the same base, each from new draws. `levelCounter` is what the shared
+// pass and level counter holds before the first level loop: the pass loop's exit value.
 template <Canvas C, ChanceSource Chance>
-void GrowCrowns(Crown<C, Chance>& crown, double IterationCount, const PlantBodyResult& body) {
+void GrowCrowns(Crown<C, Chance>& crown, double IterationCount, Tip base, double levelCounter) {
   CrownState& state = crown.state;
-  state.passExit = body.PassFactor;
-  const double baseX = 3800;
-  const double baseY = 8000 - body.StemCounter;
+  state.passExit = levelCounter;
   CountingLoop<double>(1, IterationCount, 1, [&](double) {
-    ThrowIfStopped(crown.stop);
+    crown.checkpoints.Pass();
     crown.canvas.SetPenColour(PaletteColour(10));
-    state.TipX = baseX;
-    state.TipY = baseY;
+    state.TipX = base.x;
+    state.TipY = base.y;
     DrawForCrown(crown, RepetitionSeed(crown.chance.ClockSeconds(), state));
     DrawTrunk(crown);
     crown.canvas.SetPenWidth(2);

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stop_token>
 
 #include "canvas/canvas.h"
 #include "crown/chance.h"
 #include "crown/tip_store.h"
 #include "numeric/integer_conversion.h"
+#include "numeric/stopping.h"
 
 namespace plant {
 
@@ -33,7 +33,7 @@ struct Crown {
   C& canvas;
   Chance& chance;
   TipStore& store;
-  std::stop_token stop;
+  Checkpoints& checkpoints;  // one before every repetition and every level
   CrownState state;
 };
 

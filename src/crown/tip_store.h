@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "crown/file_system.h"
-#include "crown/scratch_directory.h"
+#include "scratch/file_system.h"
+#include "scratch/scratch_directory.h"
 
 namespace plant {
 

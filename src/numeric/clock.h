@@ -23,8 +23,6 @@ class Clock {
     return Convert(now);
   }
 
-  bool frozen() const { return frozen_.has_value(); }
-
  private:
   Clock() = default;
   float Convert(const timespec& now);

@@ -21,6 +21,4 @@ T TruncateToInteger(T value) {
   return std::trunc(value);
 }
 
-inline std::int16_t TruncateToInteger(std::int16_t value) { return value; }
-
 }  // namespace plant

@@ -24,8 +24,6 @@ class Generator {
     return static_cast<float>(z >> 40) * 0x1p-24f;
   }
 
-  std::uint64_t state() const { return state_; }
-
  private:
   std::uint64_t state_ = kInitialState;
 };

@@ -27,9 +27,7 @@ inline double ShiftedStepFrom(double E, double a, double epsilon) {
 }
 
 // Close to 0 for E <= b and close to 1 for E > b: the plain step, used at a curve's right end.
-inline double StepPast(double E, double b, double epsilon) {
-  return ((std::fabs(E - b) + E) - b) / (2 * std::fabs(E - b) + epsilon);
-}
+inline double StepPast(double E, double b, double epsilon) { return StepFrom(E, b, epsilon); }
 
 // Close to 1 for a < E < b and 0 elsewhere.
 inline double IntervalWindow(double E, double a, double b, double epsilon) {

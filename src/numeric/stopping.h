@@ -1,14 +1,33 @@
 #pragma once
 
+#include <cstdint>
 #include <stop_token>
 
 namespace plant {
 
-// Thrown out of a drawing when its stop was requested; the press catches it and cleans up.
+// Thrown out of a drawing when it stops at a checkpoint; the press catches it and cleans up.
 struct DrawingStopped {};
 
-inline void ThrowIfStopped(const std::stop_token& stop) {
-  if (stop.stop_requested()) throw DrawingStopped{};
-}
+// The places where a drawing may stop, numbered in the order the drawing passes them, which is the
+// same on every run: a stop asked for from outside takes effect at the next checkpoint, and a
+// drawing told to stop at checkpoint n stops exactly where an earlier one was stopped.
+class Checkpoints {
+ public:
+  Checkpoints() = default;
+  explicit Checkpoints(std::stop_token stop, std::uint64_t stopAt = 0) : stop_(std::move(stop)), stopAt_(stopAt) {}
+
+  void Pass() {
+    ++passed_;
+    if (passed_ == stopAt_ || stop_.stop_requested()) throw DrawingStopped{};
+  }
+
+  // How many were passed; after a stop, the number of the one it stopped at.
+  std::uint64_t passed() const { return passed_; }
+
+ private:
+  std::stop_token stop_;
+  std::uint64_t stopAt_ = 0;  // 0: never of itself
+  std::uint64_t passed_ = 0;
+};
 
 }  // namespace plant

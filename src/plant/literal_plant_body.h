@@ -67,7 +67,7 @@ void DrawVeins(C& canvas, const FoliagePass& pass) {
 }
 
 template <Canvas C>
-PlantBodyResult DrawPlantBody(C& canvas) {
+PlantBodyExit DrawPlantBody(C& canvas) {
   return DrawPlantBodyWith(canvas, [&](const FoliagePass& pass) {
     DrawOutlines(canvas, pass, pass.LeafScale + 0.2);
     DrawFillBand(canvas, pass);

@@ -9,10 +9,9 @@
 
 namespace plant {
 
-void DrawOutlines(RasterCanvas& canvas, const FoliagePass& pass, double outlineBound, const ProfileSamples& samples,
-                  const std::stop_token& stop) {
+void DrawOutlinesOnTwoThreads(RasterCanvas& canvas, const FoliagePass& pass, const ProfileSamples& samples) {
   std::vector<double> scales;
-  CountingLoop<double>(0.4, outlineBound, 0.15, [&](double OutlineScale) { scales.push_back(OutlineScale); });
+  CountingLoop<double>(0.4, pass.LeafScale + 0.2, 0.15, [&](double OutlineScale) { scales.push_back(OutlineScale); });
   const std::size_t split = scales.size() / 2;
 
   // The same geometry and pen as the shared canvas; white means "no outline dot here".
@@ -21,19 +20,13 @@ void DrawOutlines(RasterCanvas& canvas, const FoliagePass& pass, double outlineB
   std::exception_ptr upperFailure;
   std::thread helper([&] {
     try {
-      for (std::size_t i = split; i < scales.size(); ++i) {
-        ThrowIfStopped(stop);
-        DrawOutlineAtScale(upper, pass, scales[i], samples);
-      }
+      for (std::size_t i = split; i < scales.size(); ++i) DrawOutlineAtScale(upper, pass, scales[i], samples);
     } catch (...) {
       upperFailure = std::current_exception();
     }
   });
   try {
-    for (std::size_t i = 0; i < split; ++i) {
-      ThrowIfStopped(stop);
-      DrawOutlineAtScale(canvas, pass, scales[i], samples);
-    }
+    for (std::size_t i = 0; i < split; ++i) DrawOutlineAtScale(canvas, pass, scales[i], samples);
   } catch (...) {
     helper.join();
     throw;

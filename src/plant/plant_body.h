@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <stop_token>
 
 #include "canvas/canvas.h"
 #include "numeric/counting_loop.h"
@@ -10,19 +9,25 @@
 #include "plant/fill_band.h"
 #include "plant/leaf_point.h"
 #include "plant/outline_stage.h"
-#include "plant/parallel_outlines.h"
-#include "plant/plant_body_result.h"
 #include "plant/profile_samples.h"
 #include "plant/stem.h"
 #include "plant/veins.h"
 
 namespace plant {
 
+// What the plant body hands on: the stem counter's value after the last stem extension (5050),
+// which places the crown's base, and the pass counter's value after the pass loop (2.35), which
+// the crown's first seed reads.
+struct PlantBodyExit {
+  double StemCounter = 0;
+  double PassFactor = 0;
+};
+
 // The stem and three foliage passes, each a mirrored pair of leaves and a stem extension; the
 // leaves get smaller and higher from pass to pass. `leaves` draws a pass's three leaf stages
-// (outlines, fill band, veins) and may throw DrawingStopped.
+// (outlines, fill band, veins).
 template <Canvas C, class LeafStages>
-PlantBodyResult DrawPlantBodyWith(C& canvas, LeafStages&& leaves) {
+PlantBodyExit DrawPlantBodyWith(C& canvas, LeafStages&& leaves) {
   DrawBaseStem(canvas);
   double StemCounter = 0;
   std::int16_t PassCounter = 0;
@@ -36,18 +41,26 @@ PlantBodyResult DrawPlantBodyWith(C& canvas, LeafStages&& leaves) {
   return {StemCounter, passExit};
 }
 
-// The plant body as the program draws it: profiles read from their samples.
+// The plant body as the program draws it: profiles read from their samples. A stop can come
+// before each pass's outlines and before the rest of its leaves.
 template <Canvas C>
-PlantBodyResult DrawPlantBody(C& canvas, const std::stop_token& stop = {}) {
+PlantBodyExit DrawPlantBody(C& canvas, Checkpoints& checkpoints) {
   const ProfileSamples& samples = SharedProfileSamples();
   return DrawPlantBodyWith(canvas, [&](const FoliagePass& pass) {
-    DrawOutlines(canvas, pass, pass.LeafScale + 0.2, samples, stop);
+    checkpoints.Pass();
+    DrawOutlines(canvas, pass, samples);
+    checkpoints.Pass();
     DrawFillBand(canvas, pass, samples);
     canvas.SetPenWidth(1);
     canvas.SetPenColour(PaletteColour(10));
     DrawVeins(canvas, pass, samples);
-    ThrowIfStopped(stop);
   });
+}
+
+template <Canvas C>
+PlantBodyExit DrawPlantBody(C& canvas) {
+  Checkpoints never;
+  return DrawPlantBody(canvas, never);
 }
 
 }  // namespace plant

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/press.h"
+#include "press/press.h"
 #include "canvas/raster_canvas.h"
 #include "canvas/tee_canvas.h"
 #include "canvas/trace_canvas.h"
@@ -56,11 +56,11 @@ int Render(const plant::RenderOptions& options, plant::StopOnSignals& signalStop
   plant::PressOutcome outcome;
   if (raster && wantTrace) {
     plant::TeeCanvas both(*raster, trace);
-    outcome = plant::Command1_Click(options.answer, both, context);
+    outcome = plant::Press(options.answer, both, context);
   } else if (raster) {
-    outcome = plant::Command1_Click(options.answer, *raster, context);
+    outcome = plant::Press(options.answer, *raster, context);
   } else {
-    outcome = plant::Command1_Click(options.answer, trace, context);
+    outcome = plant::Press(options.answer, trace, context);
   }
   trace.Flush();
   if (traceFile && std::fclose(traceFile) != 0) traceWriteFailed = true;

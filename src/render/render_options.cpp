@@ -2,24 +2,13 @@
 
 #include <QCommandLineParser>
 
+#include "press/option_rules.h"
+
 namespace plant {
 namespace {
 
-// The canvas is held in memory whole: at most 32767 device pixels a side and 2^28 pixels (1 GiB).
-constexpr long long kMostPixelsASide = 32767;
-constexpr long long kMostPixels = 1LL << 28;
-
 RenderExit Usage(const QString& message) {
   return {kExitUsage, "plant-render: " + message + "\nTry 'plant-render --help'.\n"};
-}
-
-bool ParseSize(const QString& text, int& width, int& height) {
-  const QStringList parts = text.split('x');
-  if (parts.size() != 2) return false;
-  bool widthOk = false, heightOk = false;
-  width = parts[0].toInt(&widthOk);
-  height = parts[1].toInt(&heightOk);
-  return widthOk && heightOk && width >= 1 && height >= 1;
 }
 
 }  // namespace
@@ -50,19 +39,17 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(const QStringList& ar
 
   RenderOptions options;
   options.answer = parser.value(answer).toStdString();
-  if (!ParseSize(parser.value(size), options.width, options.height)) return Usage("--size takes WIDTHxHEIGHT in pixels");
-  bool ok = false;
-  options.scale = parser.value(scale).toInt(&ok);
-  if (!ok || options.scale < 1 || options.scale > 8) return Usage("--scale takes a whole number from 1 to 8");
-  const long long deviceWidth = static_cast<long long>(options.width) * options.scale;
-  const long long deviceHeight = static_cast<long long>(options.height) * options.scale;
-  if (deviceWidth > kMostPixelsASide || deviceHeight > kMostPixelsASide || deviceWidth * deviceHeight > kMostPixels) {
-    return Usage("--size times --scale may reach 32767 pixels a side and 268435456 pixels in all");
-  }
+  const Checked<int> scaleValue = ParseScale(parser.value(scale).toStdString());
+  if (!scaleValue.value) return Usage(QString::fromStdString(scaleValue.refusal));
+  const Checked<CanvasSize> canvas = ParseSize(parser.value(size).toStdString(), *scaleValue.value);
+  if (!canvas.value) return Usage(QString::fromStdString(canvas.refusal));
+  options.width = canvas.value->width;
+  options.height = canvas.value->height;
+  options.scale = canvas.value->scale;
   if (parser.isSet(clock)) {
-    const float seconds = parser.value(clock).toFloat(&ok);
-    if (!ok || !(seconds >= 0 && seconds < 86400)) return Usage("--clock takes seconds since midnight, from 0 to 86400");
-    options.clock = seconds;
+    const Checked<float> seconds = ParseClock(parser.value(clock).toStdString());
+    if (!seconds.value) return Usage(QString::fromStdString(seconds.refusal));
+    options.clock = seconds.value;
   }
   options.output = parser.value(output);
   options.trace = parser.value(trace);

@@ -9,7 +9,7 @@
 
 namespace plant {
 
-// SIGINT and SIGTERM stop the drawing, which then removes its scratch files; afterwards the
+// SIGINT, SIGTERM and SIGHUP stop the drawing, which then removes its scratch files; afterwards the
 // process ends by the same signal, as the sender expects. The signals are taken by a thread of
 // their own with sigwait, so nothing runs in a signal handler.
 class StopOnSignals {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/press.h"
+#include "press/press.h"
 #include "canvas/live_canvas.h"
 #include "canvas/raster_canvas.h"
 #include "support/temporary_directory.h"

@@ -83,6 +83,12 @@ TEST(RasterCanvas, RefusesSizesItCannotHold) {
   EXPECT_THROW(RasterCanvas(16384, 10, 2), std::invalid_argument);  // 32768 device pixels across
   RasterCanvas canvas(10, 10);
   EXPECT_THROW(canvas.SetPenWidth(0), std::invalid_argument);
+  // A stamp is at most 1024 device pixels across, whatever the scale.
+  EXPECT_NO_THROW(canvas.SetPenWidth(1024));
+  EXPECT_THROW(canvas.SetPenWidth(1025), std::invalid_argument);
+  RasterCanvas sharp(10, 10, 8);
+  EXPECT_NO_THROW(sharp.SetPenWidth(128));
+  EXPECT_THROW(sharp.SetPenWidth(129), std::invalid_argument);
 }
 
 TEST(RasterCanvas, PenSettingsAloneLeaveTheCanvasWhite) {

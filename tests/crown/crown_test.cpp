@@ -16,7 +16,7 @@ using TestCrown = Crown<testing::RecordingCanvas, testing::FixedChance>;
 
 class CrownTest : public ::testing::Test {
  protected:
-  TestCrown MakeCrown() { return TestCrown{canvas, chance, store, {}, {}}; }
+  TestCrown MakeCrown() { return TestCrown{canvas, chance, store, checkpoints, {}}; }
 
   // One tip at record 1 of both sets, at a level, as the level loop hands it to a tip step.
   TestCrown AtLevel(std::int16_t level, double lengthFactor) {
@@ -36,11 +36,12 @@ class CrownTest : public ::testing::Test {
   TipStore store{RealFileSystem(), directory};
   testing::RecordingCanvas canvas;
   testing::FixedChance chance;
+  Checkpoints checkpoints;
 };
 
 TEST_F(CrownTest, FullLengthRepetitionPlots64188Dots) {
   TestCrown crown = MakeCrown();
-  GrowCrowns(crown, 1, {5050, 2.35});
+  GrowCrowns(crown, 1, CrownBase(5050), 2.35);
   EXPECT_EQ(canvas.dots.size(), 64188u);
   std::size_t blossomDots = 0;
   for (const testing::Dot& dot : canvas.dots) blossomDots += dot.width == 4 || dot.width == 8;
@@ -156,7 +157,7 @@ TEST(CrownSeeds, FollowTheNumberRules) {
 
 TEST_F(CrownTest, LaterRepetitionsSeedFromTheCountersTheFirstLeft) {
   TestCrown crown = MakeCrown();
-  GrowCrowns(crown, 2, {5050, 2.35});
+  GrowCrowns(crown, 2, CrownBase(5050), 2.35);
   const std::size_t drawsPerRepetition = chance.seeds.size() / 2;
   EXPECT_EQ(chance.seeds[0], 4320027);
   EXPECT_EQ(chance.seeds[1], 8640054);  // level 3, tip 1

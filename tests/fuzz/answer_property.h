@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/answer.h"
+#include "press/answer.h"
 
 namespace plant::testing {
 

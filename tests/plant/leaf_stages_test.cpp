@@ -7,6 +7,7 @@
 #include "numeric/step_window.h"
 #include "plant/fill_band.h"
 #include "plant/leaf_point.h"
+#include "plant/outline_stage.h"
 #include "plant/profile_samples.h"
 #include "plant/stem.h"
 #include "support/recording_canvas.h"
@@ -45,25 +46,38 @@ TEST(Stem, BaseAndExtensionsEndWhereAndHowTheyShould) {
   }
 }
 
+// The stage itself, not a loop written beside it: the scales it draws show in its dot count,
+// 989 abscissae of 36 dots at each, and in where the outermost outline's dots land.
 TEST(OutlineStage, ScalesPerPass) {
   const struct {
     double PassFactor;
-    int scales;
-    double last;
-  } passes[] = {{1, 266, 40.1499999999998}, {1.45, 183, 27.699999999999914}, {1.9, 140, 21.249999999999975}};
+    std::uint64_t dots;  // scales x 989 x 36: 266, 183 and 140 scales
+    double lastScale;
+  } passes[] = {{1, 9470664, 40.1499999999998}, {1.45, 6515532, 27.699999999999914}, {1.9, 4984560, 21.249999999999975}};
   for (const auto& p : passes) {
-    int scales = 0;
-    double last = 0;
-    CountingLoop<double>(0.4, 40 / p.PassFactor + 0.2, 0.15, [&](double scale) { ++scales, last = scale; });
-    EXPECT_EQ(scales, p.scales);
-    EXPECT_EQ(last, p.last);
+    const FoliagePass pass = Pass(p.PassFactor);
+    testing::CountingCanvas counted;
+    DrawOutlines(counted, pass, Samples());
+    EXPECT_EQ(counted.dots, p.dots) << p.PassFactor;
+
+    testing::RecordingCanvas outermost;
+    DrawOutlineAtScale(outermost, pass, p.lastScale, Samples());
+    testing::RecordingCanvas recorded;
+    DrawOutlines(recorded, pass, Samples());
+    ASSERT_EQ(recorded.dots.size(), p.dots);
+    const std::size_t perScale = 989 * 36;
+    for (std::size_t i = 0; i < perScale; i += 997) {
+      const testing::Dot& drawn = recorded.dots[p.dots - perScale + i];
+      EXPECT_EQ(drawn.x, outermost.dots[i].x) << p.PassFactor << " dot " << i;
+      EXPECT_EQ(drawn.y, outermost.dots[i].y) << p.PassFactor << " dot " << i;
+    }
   }
 }
 
 TEST(LeafPoint, PlacesCurvePointsOnBothLeaves) {
   const FoliagePass pass1 = Pass(1);
-  const ProfileSamples::Outline& first = Samples().outline.front();
-  const ProfileSamples::Outline& at60 = Samples().outline[205];
+  const CurveSample& first = Samples().outline.front();
+  const CurveSample& at60 = Samples().outline[205];
   ASSERT_EQ(Samples().outline.size(), 989u);
   ASSERT_NEAR(at60.E, 60.025, 1e-9);
   EXPECT_EQ(at60.H[0], 33.6639246719909);
@@ -145,8 +159,8 @@ TEST(Veins, DrawnSamplesPerVein) {
   for (std::size_t k = 0; k < std::size(veins); ++k) {
     int drawn = 0;
     double first = NAN, last = NAN;
-    for (const ProfileSamples::Vein& sample : samples) {
-      if (std::fabs(sample.h[k]) > 100) continue;  // far off the canvas
+    for (const CurveSample& sample : samples) {
+      if (std::fabs(sample.H[k]) > 100) continue;  // far off the canvas
       if (drawn++ == 0) first = sample.E;
       last = sample.E;
     }
@@ -157,13 +171,13 @@ TEST(Veins, DrawnSamplesPerVein) {
   }
   EXPECT_EQ(drawnInAll, 2573);
   // Just below a left breakpoint the shifted step leaks: h a little above FarValue.
-  EXPECT_EQ(samples[850].h[2], 20017.99456562306);
-  EXPECT_EQ(samples[1260].h[7], 20003.464639105037);
+  EXPECT_EQ(samples[850].H[2], 20017.99456562306);
+  EXPECT_EQ(samples[1260].H[7], 20003.464639105037);
   // Just above one, the half-width is within 1e-5 of 0.
-  EXPECT_EQ(samples[400].h[0], 1.0713833816319747e-06);
-  EXPECT_EQ(samples[600].h[1], -8.839863707661791e-07);
-  EXPECT_EQ(samples[700].h[3], -7.455872466282387e-06);
-  for (double h : samples[0].h) EXPECT_EQ(h, 20000.0);
+  EXPECT_EQ(samples[400].H[0], 1.0713833816319747e-06);
+  EXPECT_EQ(samples[600].H[1], -8.839863707661791e-07);
+  EXPECT_EQ(samples[700].H[3], -7.455872466282387e-06);
+  for (double h : samples[0].H) EXPECT_EQ(h, 20000.0);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(FastPath, DrawsTheSameDotsAsTheLiteralEvaluation) {
   TraceCanvas literalTrace([&](std::span<const std::byte> bytes) { literal.Consume(bytes); });
   TraceCanvas fastTrace([&](std::span<const std::byte> bytes) { fast.Consume(bytes); });
 
-  const PlantBodyResult literalResult = literal::DrawPlantBody(literalTrace);
-  const PlantBodyResult fastResult = DrawPlantBody(fastTrace);
+  const PlantBodyExit literalResult = literal::DrawPlantBody(literalTrace);
+  const PlantBodyExit fastResult = DrawPlantBody(fastTrace);
   literalTrace.Flush();
   fastTrace.Flush();
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stop_token>
-
 #include "canvas/raster_canvas.h"
 #include "plant/plant_body.h"
 
@@ -23,6 +21,13 @@ class SingleThreadRaster {
   RasterCanvas& canvas_;
 };
 
+std::size_t DifferingPixels(const RasterCanvas& a, const RasterCanvas& b) {
+  const std::size_t pixels = static_cast<std::size_t>(a.width()) * a.height();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < pixels; ++i) differing += a.pixels()[i] != b.pixels()[i];
+  return differing;
+}
+
 TEST(ParallelOutlines, PaintExactlyTheSingleThreadPicture) {
   for (int scale : {1, 2}) {
     RasterCanvas twoThreads(1024, 768, scale);
@@ -30,18 +35,32 @@ TEST(ParallelOutlines, PaintExactlyTheSingleThreadPicture) {
     SingleThreadRaster forwarding(oneThread);
     DrawPlantBody(twoThreads);
     DrawPlantBody(forwarding);
-    const std::size_t pixels = static_cast<std::size_t>(twoThreads.width()) * twoThreads.height();
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < pixels; ++i) differing += twoThreads.pixels()[i] != oneThread.pixels()[i];
-    EXPECT_EQ(differing, 0u) << "scale " << scale;
+    EXPECT_EQ(DifferingPixels(twoThreads, oneThread), 0u) << "scale " << scale;
   }
 }
 
-TEST(ParallelOutlines, StopEndsBothThreads) {
-  RasterCanvas canvas(200, 100);
-  std::stop_source stop;
-  stop.request_stop();
-  EXPECT_THROW(DrawPlantBody(canvas, stop.get_token()), DrawingStopped);
+// A drawing stops only at its checkpoints, never inside the two-thread outline stage: stopped at
+// the second checkpoint, both threads have drawn all of the first pass's outlines and nothing more.
+TEST(ParallelOutlines, AStopComesBetweenStagesNeverInsideOne) {
+  RasterCanvas stopped(400, 560);
+  Checkpoints stopAtSecond(std::stop_token{}, 2);
+  EXPECT_THROW(DrawPlantBody(stopped, stopAtSecond), DrawingStopped);
+  EXPECT_EQ(stopAtSecond.passed(), 2u);
+
+  RasterCanvas expected(400, 560);
+  SingleThreadRaster forwarding(expected);
+  DrawBaseStem(forwarding);
+  forwarding.SetPenWidth(1);
+  DrawOutlines(forwarding, FoliagePass{1, 40, Epsilon()}, SharedProfileSamples());
+  EXPECT_EQ(DifferingPixels(stopped, expected), 0u);
+
+  // Stopped at the first checkpoint, no outline has begun: only the base stem shows.
+  RasterCanvas stemOnly(400, 560);
+  Checkpoints stopAtFirst(std::stop_token{}, 1);
+  EXPECT_THROW(DrawPlantBody(stemOnly, stopAtFirst), DrawingStopped);
+  RasterCanvas stem(400, 560);
+  DrawBaseStem(stem);
+  EXPECT_EQ(DifferingPixels(stemOnly, stem), 0u);
 }
 
 }  // namespace

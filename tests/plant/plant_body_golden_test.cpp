@@ -48,7 +48,7 @@ TEST(PlantBody, EveryDotMatchesTheReferenceToTheLastBit) {
   testing::StageDigests digests(starts);
   TraceCanvas trace([&](std::span<const std::byte> bytes) { digests.Consume(bytes); });
 
-  const PlantBodyResult result = DrawPlantBody(trace);
+  const PlantBodyExit result = DrawPlantBody(trace);
   trace.Flush();
 
   EXPECT_EQ(digests.records(), kPlantBodyRecords);

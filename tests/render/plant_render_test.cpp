@@ -62,6 +62,23 @@ TEST(PlantRender, ExitStatusesAndWhatTheySay) {
   }
 }
 
+// The window and the renderer hold a clock to the same rule, and refuse it in the same words.
+TEST(PlantRender, BothProgramsRefuseTheSameClocks) {
+  for (const char* clock : {"nan", "-1", "86400", "inf", "noon"}) {
+    for (const std::string program : {PLANT_RENDER, PLANT}) {
+      const std::string extra = program == PLANT ? "" : " --digest";
+      const std::string command = "QT_QPA_PLATFORM=offscreen " + program + " --clock " + clock + extra + " 2>&1";
+      FILE* pipe = popen(command.c_str(), "r");
+      std::string out;
+      std::array<char, 4096> buffer{};
+      while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+      const int status = pclose(pipe);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << program << " --clock " << clock << "\n" << out;
+      EXPECT_NE(out.find("--clock takes seconds since midnight, from 0 to 86400"), std::string::npos) << program << "\n" << out;
+    }
+  }
+}
+
 TEST(PlantRender, DrawsAReproduciblePictureAndTrace) {
   plant::testing::TemporaryDirectory temporary;
   const std::string arguments = "--answer 2 --clock 43200.25 --size 400x300 --digest --output " + temporary.File("plant.png") +

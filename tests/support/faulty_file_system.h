@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "crown/file_system.h"
+#include "scratch/file_system.h"
 
 namespace plant::testing {
 

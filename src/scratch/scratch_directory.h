@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "crown/file_system.h"
+#include "scratch/file_system.h"
 
 namespace plant {
 
@@ -13,10 +13,10 @@ class ScratchFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The directory that holds a drawing's scratch files. Normally a private one, made with mkdtemp
-// (mode 0700) under $TMPDIR or /tmp and removed at the end, so that two drawings never share files
-// and nobody else can plant a link there; or a directory the user names, which is left in place.
-// The files are opened relative to its descriptor, never by a path that could be swapped.
+// The directory that holds a drawing's scratch files: either a private one, made with mkdtemp
+// (mode 0700) under $TMPDIR or /tmp, so that two drawings never share files and no other user can
+// put anything in it, and removed when the drawing is done with it; or a directory the user names,
+// which is left in place. The tip store opens its files relative to the directory's descriptor.
 class ScratchDirectory {
  public:
   static ScratchDirectory MakePrivate(FileSystem& fileSystem);
@@ -43,7 +43,7 @@ class ScratchDirectory {
   bool private_;
 };
 
-// "what: reason" for the current errno.
+// "what: reason", the reason being the system's words for `error`.
 std::string DescribeError(const std::string& what, int error);
 
 }  // namespace plant

@@ -1,4 +1,4 @@
-#include "app/answer.h"
+#include "press/answer.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/press.h"
+#include "press/press.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -56,7 +56,7 @@ TEST_F(PressTest, AnswersDecideHowManyCrownsGrow) {
   for (const auto& c : cases) {
     CrownCountingCanvas canvas;
     PressContext context = Context();
-    const PressOutcome outcome = Command1_Click(c.answer, canvas, context);
+    const PressOutcome outcome = Press(c.answer, canvas, context);
     EXPECT_EQ(outcome.result, c.result) << c.answer;
     EXPECT_EQ(canvas.centres, 32u * c.crowns) << c.answer;
     if (c.crowns == 0) {
@@ -73,7 +73,7 @@ std::string Digest(const char* answer, Generator& generator, float clock) {
   });
   PressContext context(generator);
   context.clock = Clock::Frozen(clock);
-  Command1_Click(answer, trace, context);
+  Press(answer, trace, context);
   trace.Flush();
   return digest.result().toHex().toStdString();
 }

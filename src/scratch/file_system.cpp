@@ -1,4 +1,4 @@
-#include "crown/file_system.h"
+#include "scratch/file_system.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

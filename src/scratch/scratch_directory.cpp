@@ -1,4 +1,4 @@
-#include "crown/scratch_directory.h"
+#include "scratch/scratch_directory.h"
 
 #include <fcntl.h>
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/press.h"
+#include "press/press.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_canvas.h"
 #include "support/temporary_directory.h"

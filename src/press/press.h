@@ -1,22 +1,20 @@
 #pragma once
 
-#include <exception>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 
-#include "app/answer.h"
 #include "canvas/canvas.h"
 #include "crown/chance.h"
 #include "crown/crown.h"
-#include "crown/file_system.h"
-#include "crown/scratch_directory.h"
 #include "crown/tip_store.h"
 #include "numeric/clock.h"
 #include "numeric/reseeded_draw.h"
 #include "numeric/stopping.h"
 #include "plant/plant_body.h"
+#include "press/answer.h"
+#include "scratch/file_system.h"
+#include "scratch/scratch_directory.h"
 
 namespace plant {
 
@@ -28,7 +26,7 @@ struct PressContext {
   Clock clock = Clock::Live();
   FileSystem* fileSystem = &RealFileSystem();
   std::optional<std::string> scratchDirectory;  // where the tip files go; a private directory if unset
-  std::stop_token stop;
+  std::stop_token stop;                         // asks the drawing to stop at its next checkpoint
 };
 
 enum class PressResult { kDrawn, kNothingToDraw, kNotANumber, kStopped, kFailed };
@@ -43,16 +41,17 @@ struct PressOutcome {
 // directory removed; the dots drawn so far stay.
 template <Canvas C>
 PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) {
+  Checkpoints checkpoints(context.stop);
   try {
-    const PlantBodyResult body = DrawPlantBody(canvas, context.stop);
+    const PlantBodyExit body = DrawPlantBody(canvas, checkpoints);
     ScratchDirectory directory = context.scratchDirectory
                                      ? ScratchDirectory::UseExisting(*context.fileSystem, *context.scratchDirectory)
                                      : ScratchDirectory::MakePrivate(*context.fileSystem);
     TipStore store(*context.fileSystem, directory);
     try {
       ClockedDraws chance(context.clock, context.generator);
-      Crown<C, ClockedDraws> crown{canvas, chance, store, context.stop, {}};
-      GrowCrowns(crown, IterationCount, body);
+      Crown<C, ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
+      GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
       store.DeleteFiles();
     } catch (...) {
       store.DeleteLeftovers();
@@ -67,9 +66,9 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
   }
 }
 
-// The start command once the dialog has answered: validate the answer, then draw.
+// A press once the dialog has answered: the answer is validated, then the plant drawn.
 template <Canvas C>
-PressOutcome Command1_Click(std::string_view answer, C& canvas, PressContext& context) {
+PressOutcome Press(std::string_view answer, C& canvas, PressContext& context) {
   const ValidatedAnswer validated = ValidateAnswer(answer);
   switch (validated.verdict) {
     case AnswerVerdict::kEmpty:

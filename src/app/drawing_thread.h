@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "canvas/live_canvas.h"
+#include "canvas/raster_canvas.h"
+#include "numeric/reseeded_draw.h"
+#include "press/press.h"
+
+// Draws presses on a thread of its own, onto the window's canvas, and hands the growing picture
+// over in frames: the window asks for the newest frame whenever it wants to repaint, and never
+// touches the canvas while a drawing runs. A stop takes effect at the drawing's next checkpoint.
+class DrawingThread {
+ public:
+  // Called on the drawing thread when a drawing has ended, however it ended.
+  using Finished = std::function<void(plant::PressOutcome)>;
+
+  explicit DrawingThread(plant::RasterCanvas& canvas) : canvas_(canvas) {}
+  ~DrawingThread() { Stop(); }
+
+  void Start(double IterationCount, std::optional<float> frozenClock, Finished finished);
+  // Asks the drawing to stop and waits for it; the scratch files are gone when this returns.
+  void Stop();
+  // Waits for a drawing that has said it finished.
+  void Join();
+  bool running() const { return thread_.joinable(); }
+
+  // Asks for a frame and gives the newest one, if one came since the last call.
+  template <class Use>
+  bool TakeNewestFrame(Use&& use) {
+    frames_.Request();
+    return frames_.TakeFresh(std::forward<Use>(use));
+  }
+
+ private:
+  plant::RasterCanvas& canvas_;
+  plant::Generator generator_;  // carries over from press to press, as the drawing's randomness does
+  plant::FrameExchange frames_;
+  std::jthread thread_;
+};

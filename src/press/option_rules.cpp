@@ -1,0 +1,52 @@
+#include "press/option_rules.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace plant {
+namespace {
+
+template <class Number>
+std::optional<Number> WholeText(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool IsClockReading(float seconds) { return seconds >= 0 && seconds < 86400; }  // false for NaN
+
+Checked<float> ParseClock(std::string_view text) {
+  const std::optional<float> seconds = text.empty() || text.front() == '+' ? std::nullopt : WholeText<float>(text);
+  if (!seconds || !IsClockReading(*seconds)) return {std::nullopt, "--clock takes seconds since midnight, from 0 to 86400"};
+  return {seconds, {}};
+}
+
+Checked<int> ParseScale(std::string_view text) {
+  const std::optional<int> scale = WholeText<int>(text);
+  if (!scale || *scale < 1 || *scale > kMostScale) return {std::nullopt, "--scale takes a whole number from 1 to 8"};
+  return {scale, {}};
+}
+
+std::string CanvasSizeProblem(long long width, long long height, long long scale) {
+  if (width < 1 || height < 1) return "--size takes WIDTHxHEIGHT in pixels";
+  if (scale < 1 || scale > kMostScale) return "--scale takes a whole number from 1 to 8";
+  if (width > kMostPixelsASide / scale || height > kMostPixelsASide / scale ||
+      width * scale * height * scale > kMostPixels) {
+    return "--size times --scale may reach 32767 pixels a side and 268435456 pixels in all";
+  }
+  return {};
+}
+
+Checked<CanvasSize> ParseSize(std::string_view text, int scale) {
+  const std::size_t cross = text.find('x');
+  const std::optional<long long> width = cross == std::string_view::npos ? std::nullopt : WholeText<long long>(text.substr(0, cross));
+  const std::optional<long long> height = cross == std::string_view::npos ? std::nullopt : WholeText<long long>(text.substr(cross + 1));
+  if (!width || !height) return {std::nullopt, "--size takes WIDTHxHEIGHT in pixels"};
+  if (std::string problem = CanvasSizeProblem(*width, *height, scale); !problem.empty()) return {std::nullopt, problem};
+  return {CanvasSize{static_cast<int>(*width), static_cast<int>(*height), scale}, {}};
+}
+
+}  // namespace plant

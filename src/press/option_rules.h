@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plant {
+
+// What a clock, a canvas size and a scale must be, wherever they come from: either program's
+// command line or a picture's recipe. Each check gives the value, or the words of the refusal.
+
+// The canvas is held in memory whole: at most 32767 device pixels a side and 2^28 pixels (1 GiB).
+inline constexpr long long kMostPixelsASide = 32767;
+inline constexpr long long kMostPixels = 1LL << 28;
+inline constexpr int kMostScale = 8;
+
+template <class T>
+struct Checked {
+  std::optional<T> value;
+  std::string refusal;  // set when value is not
+};
+
+struct CanvasSize {
+  int width = 1024;  // logical pixels of 15 twips
+  int height = 768;
+  int scale = 1;     // device pixels to a logical pixel
+};
+
+// Seconds since midnight, from 0 up to (not including) 86400, read as a single.
+Checked<float> ParseClock(std::string_view text);
+bool IsClockReading(float seconds);
+
+// "WIDTHxHEIGHT" in logical pixels, each at least 1.
+Checked<CanvasSize> ParseSize(std::string_view text, int scale);
+// A whole number from 1 to kMostScale.
+Checked<int> ParseScale(std::string_view text);
+// Whether a canvas of this size and scale can be held: empty if it can, the refusal if not.
+std::string CanvasSizeProblem(long long width, long long height, long long scale);
+
+}  // namespace plant
