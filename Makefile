@@ -24,7 +24,8 @@ run: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target plant-bench
 	$(BUILD_DIR)/bin/plant-bench
 
 package: build

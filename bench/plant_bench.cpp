@@ -1,17 +1,26 @@
-// How fast a press draws, side by side with the literal evaluation of the same dots.
+// How fast a press draws: the renderer as a whole process beside the plain scalar kernel of the
+// outline stage, the stages one by one, the window's press, and a sharp render's time and memory.
 // Run with `make bench` (a Release build).
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "press/press.h"
 #include "canvas/live_canvas.h"
 #include "canvas/raster_canvas.h"
-#include "plant/literal_plant_body.h"
+#include "picture/canvas_png.h"
+#include "plant/outline_stage.h"
 #include "plant/plant_body.h"
+#include "press/press.h"
 
 namespace {
 
@@ -19,22 +28,107 @@ using plant::RasterCanvas;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr double kPlantBodyDots = 21518749;
 
-void PlantBodyLiteral(benchmark::State& state) {
-  RasterCanvas canvas(kWidth, kHeight);
-  for (auto _ : state) benchmark::DoNotOptimize(plant::literal::DrawPlantBody(canvas));
-  state.counters["dots/s"] = benchmark::Counter(kPlantBodyDots, benchmark::Counter::kIsIterationInvariantRate);
+plant::FoliagePass Pass(double PassFactor) { return {PassFactor, 40 / PassFactor, plant::Epsilon()}; }
+const double kPassFactors[] = {1, 1.45, 1.9};
+
+// The straightforward fast program the renderer is measured against: the outline stage's 21 million
+// dots, each evaluated in full from precomputed profiles (LeafPoint at +H and -H), converted to a
+// pixel and plotted if it lands on a 1024 x 768 RGB picture, one after another, on one thread.
+class StraightforwardPicture {
+ public:
+  StraightforwardPicture() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFFFFu) {}
+  void Plot(double x, double y, std::uint32_t colour) {
+    const int column = static_cast<int>(std::floor(static_cast<float>(x) / 15.0f));
+    const int row = static_cast<int>(std::floor(static_cast<float>(y) / 15.0f));
+    if (column >= 0 && column < kWidth && row >= 0 && row < kHeight) pixels_[row * kWidth + column] = colour;
+  }
+  const std::uint32_t* pixels() const { return pixels_.data(); }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+};
+
+void ScalarKernel(benchmark::State& state) {
+  const plant::ProfileSamples& samples = plant::SharedProfileSamples();
+  for (auto _ : state) {
+    StraightforwardPicture picture;
+    for (double PassFactor : kPassFactors) {
+      const plant::FoliagePass pass = Pass(PassFactor);
+      plant::CountingLoop<double>(0.4, pass.LeafScale + 0.2, 0.15, [&](double s) {
+        for (const plant::CurveSample& sample : samples.outline) {
+          for (double H : sample.H) {
+            const plant::LeafPoints plus = plant::LeafPoint(pass, sample.E, H, s);
+            const plant::LeafPoints minus = plant::LeafPoint(pass, sample.E, -H, s);
+            picture.Plot(plus.rightX, plus.y, 0xFF008000u);
+            picture.Plot(minus.rightX, minus.y, 0xFF008000u);
+            picture.Plot(plus.leftX, plus.y, 0xFF008000u);
+            picture.Plot(minus.leftX, minus.y, 0xFF008000u);
+          }
+        }
+      });
+    }
+    benchmark::DoNotOptimize(picture.pixels());
+  }
 }
-BENCHMARK(PlantBodyLiteral)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ScalarKernel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void PlantBodyFast(benchmark::State& state) {
+// Runs plant-render with the arguments; gives its peak resident memory in KiB.
+long RunRenderer(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {PLANT_RENDER};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+void RendererProcess(benchmark::State& state) {
+  const std::string scale = std::to_string(state.range(0));
+  long peak = 0;
+  for (auto _ : state) {
+    peak = RunRenderer({"--answer", "1", "--clock", "43200.25", "--scale", scale, "--output", "/tmp/plant-bench.png"});
+    if (peak < 0) state.SkipWithError("plant-render failed");
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+  std::remove("/tmp/plant-bench.png");
+}
+BENCHMARK(RendererProcess)->ArgName("scale")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stages, one by one, at 1024 x 768.
+void ProfileSampling(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(plant::SampleProfiles());
+}
+BENCHMARK(ProfileSampling)->Unit(benchmark::kMillisecond);
+
+void CanvasAllocation(benchmark::State& state) {
+  for (auto _ : state) {
+    RasterCanvas canvas(kWidth, kHeight, static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(canvas.pixels());
+  }
+}
+BENCHMARK(CanvasAllocation)->ArgName("scale")->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+void OutlinesOnPixels(benchmark::State& state) {
+  const plant::ProfileSamples& samples = plant::SharedProfileSamples();
   RasterCanvas canvas(kWidth, kHeight);
-  plant::SharedProfileSamples();  // sampled once per process, not per press
+  for (auto _ : state) {
+    for (double PassFactor : kPassFactors) plant::DrawOutlines(canvas, Pass(PassFactor), samples);
+  }
+}
+BENCHMARK(OutlinesOnPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PlantBody(benchmark::State& state) {
+  plant::SharedProfileSamples();
+  RasterCanvas canvas(kWidth, kHeight);
   for (auto _ : state) benchmark::DoNotOptimize(plant::DrawPlantBody(canvas));
-  state.counters["dots/s"] = benchmark::Counter(kPlantBodyDots, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(PlantBodyFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlantBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One crown repetition with real scratch files and the real clock.
 void CrownRepetition(benchmark::State& state) {
@@ -49,12 +143,23 @@ void CrownRepetition(benchmark::State& state) {
   for (auto _ : state) plant::GrowCrowns(crown, 1, plant::CrownBase(5050), 2.35);
   store.DeleteFiles();
   directory.Remove();
-  state.counters["dots/s"] = benchmark::Counter(64188, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(CrownRepetition)->Unit(benchmark::kMicrosecond);
 
+void PngWriting(benchmark::State& state) {
+  RasterCanvas canvas(kWidth, kHeight);
+  plant::DrawPlantBody(canvas);
+  for (auto _ : state) {
+    std::FILE* file = std::fopen("/tmp/plant-bench-writing.png", "wb");
+    plant::WriteCanvasPng(file, canvas, {});
+    std::fclose(file);
+  }
+  std::remove("/tmp/plant-bench-writing.png");
+}
+BENCHMARK(PngWriting)->Unit(benchmark::kMillisecond);
+
 // A whole press as the window runs it: a live canvas, the plant body, the crowns, the files.
-void WholePress(benchmark::State& state) {
+void WindowPress(benchmark::State& state) {
   RasterCanvas canvas(kWidth, kHeight);
   plant::FrameExchange frames;
   plant::LiveCanvas live(canvas, frames);
@@ -66,26 +171,9 @@ void WholePress(benchmark::State& state) {
     if (outcome.result != plant::PressResult::kDrawn) state.SkipWithError(outcome.message.c_str());
   }
 }
-BENCHMARK(WholePress)->Arg(1)->Arg(201)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowPress)->Arg(1)->Arg(201)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The canvas alone: dots that all fall outside (the reject path) and all inside (the stamp path).
-void RasterDots(benchmark::State& state) {
-  RasterCanvas canvas(kWidth, kHeight);
-  canvas.SetPenWidth(static_cast<std::int16_t>(state.range(1)));
-  const bool inside = state.range(0) != 0;
-  constexpr int kDots = 1 << 20;
-  for (auto _ : state) {
-    for (int i = 0; i < kDots; ++i) {
-      const float x = inside ? static_cast<float>(i % 15000) : -300000.0f - static_cast<float>(i);
-      canvas.PlotPoint(x, static_cast<float>((i * 7) % 11000));
-    }
-    benchmark::ClobberMemory();
-  }
-  state.counters["dots/s"] = benchmark::Counter(kDots, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(RasterDots)->ArgNames({"inside", "width"})->Args({0, 1})->Args({1, 1})->Args({1, 4})->Unit(benchmark::kMillisecond);
-
-// Keeps the results it reports, to say the literal / fast ratio and the cost of one more crown.
+// Keeps the results it reports, to say the ratios.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -99,11 +187,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
   void Summarise() const {
     const auto at = [&](const std::string& name) { return times_.count(name) ? times_.at(name) : 0.0; };
-    if (at("PlantBodyFast") > 0 && at("PlantBodyLiteral") > 0) {
-      std::printf("plant body, literal / fast: %.1f times\n", at("PlantBodyLiteral") / at("PlantBodyFast"));
+    if (at("ScalarKernel") > 0 && at("RendererProcess/scale:1") > 0) {
+      std::printf("whole renderer process (answer 1, 1024x768, PNG) / scalar outline kernel: %.2f\n",
+                  at("RendererProcess/scale:1") / at("ScalarKernel"));
     }
-    if (at("WholePress/201") > 0 && at("WholePress/1") > 0) {
-      std::printf("each further crown: %.3f ms\n", (at("WholePress/201") - at("WholePress/1")) / 200);
+    if (at("WindowPress/201") > 0 && at("WindowPress/1") > 0) {
+      std::printf("each further crown: %.3f ms\n", (at("WindowPress/201") - at("WindowPress/1")) / 200);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 #include "canvas/live_canvas.h"
@@ -14,7 +15,9 @@
 // touches the canvas while a drawing runs. A stop takes effect at the drawing's next checkpoint.
 class DrawingThread {
  public:
-  // Called on the drawing thread when a drawing has ended, however it ended.
+  // Called on the drawing thread when a drawing has ended, however it ended (on the calling thread
+  // if no thread could be started for it); not called when the process exits under a drawing, which
+  // then stops and removes its scratch files before the process ends.
   using Finished = std::function<void(plant::PressOutcome)>;
 
   explicit DrawingThread(plant::RasterCanvas& canvas) : canvas_(canvas) {}
@@ -38,5 +41,6 @@ class DrawingThread {
   plant::RasterCanvas& canvas_;
   plant::Generator generator_;  // carries over from press to press, as the drawing's randomness does
   plant::FrameExchange frames_;
+  std::stop_source stop_;  // the running drawing's
   std::jthread thread_;
 };

@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "press/option_rules.h"
+#include "press/stop_on_signals.h"
 
 namespace {
 
@@ -20,13 +26,66 @@ bool AsksOnlyForText(int argc, char* argv[]) {
   return false;
 }
 
+// While the GUI is brought up, Qt's own messages are held back: if no platform plugin can start (no
+// display to reach), Qt would list them and abort; the program says instead in one line what it
+// needs, and exits with status 1. Otherwise the messages are passed on as they would have been.
+class NoDisplayIsSaid {
+ public:
+  NoDisplayIsSaid() { previous_ = qInstallMessageHandler(&NoDisplayIsSaid::Hold); }
+  ~NoDisplayIsSaid() {
+    qInstallMessageHandler(previous_);
+    for (const Held& message : held_) {
+      const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+      previous_(message.type, context, message.text);
+    }
+    held_.clear();
+  }
+  NoDisplayIsSaid(const NoDisplayIsSaid&) = delete;
+  NoDisplayIsSaid& operator=(const NoDisplayIsSaid&) = delete;
+
+ private:
+  struct Held {
+    QtMsgType type;
+    std::string category;
+    QString text;
+  };
+
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains("platform plugin")) {
+      std::fputs("plant: needs a display to open its window, and none could be reached; "
+                 "plant-render draws without one\n",
+                 stderr);
+      _exit(1);  // in the middle of Qt's start: nothing there may be torn down
+    }
+    if (type == QtFatalMsg) {
+      previous_(type, context, text);
+      return;
+    }
+    held_.push_back({type, context.category ? context.category : "default", text});
+  }
+
+  static inline QtMessageHandler previous_ = nullptr;
+  static inline std::vector<Held> held_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // First, before any other thread exists: a signal that would end the process stops the drawing,
+  // which removes its scratch files, and then ends the process as the signal would have.
+  std::optional<plant::StopOnSignals> signalStop;
+  try {
+    signalStop.emplace();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "plant: %s\n", failure.what());
+    return 1;
+  }
+
   std::unique_ptr<QCoreApplication> application;
   if (AsksOnlyForText(argc, argv)) {
     application = std::make_unique<QCoreApplication>(argc, argv);
   } else {
+    const NoDisplayIsSaid noDisplay;
     application = std::make_unique<QApplication>(argc, argv);
   }
   QCoreApplication::setApplicationName("plant");
@@ -36,8 +95,9 @@ int main(int argc, char* argv[]) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Draws a plant dot by dot. Press СТАРТ and say how many crowns to grow.\n\n"
-      "Exit status: 0 when the window was closed, 2 on bad usage (for example a --clock that is not\n"
-      "seconds since midnight).");
+      "Exit status: 0 when the window was closed, 1 without a display, 2 on bad usage (for example a\n"
+      "--clock that is not seconds since midnight). A signal that ends a process ends this one too,\n"
+      "once a running drawing has stopped and removed its scratch files.");
   parser.addHelpOption();
   parser.addVersionOption();
   QCommandLineOption clockOption("clock", "Freeze the clock at SECONDS since midnight, for reproducible pictures.", "SECONDS");
@@ -54,7 +114,22 @@ int main(int argc, char* argv[]) {
     options.frozenClock = clock.value;
   }
 
-  Form1 window(options);
-  window.showMaximized();
-  return application->exec();
+  int status = 0;
+  {
+    Form1 window(options);
+    signalStop->OnSignal([&window, &signalStop](int) {
+      // On the GUI thread, where the drawing is stopped; the dialogs' own event loops run it too.
+      QMetaObject::invokeMethod(
+          &window, [&window, &signalStop] {
+            window.StopDrawing();
+            signalStop->RaiseReceived();
+          },
+          Qt::QueuedConnection);
+    });
+    window.showMaximized();
+    status = application->exec();
+    signalStop->OnSignal(nullptr);  // the window goes next
+  }
+  signalStop->RaiseReceived();  // a signal that came as the window closed
+  return status;
 }

@@ -3,12 +3,17 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -18,6 +23,23 @@ constexpr int kMinimumClientWidth = 800;
 constexpr int kMinimumClientHeight = 560;
 
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
+
+// Asks for the number of crowns as QInputDialog::getText does, but takes the answer whole: a line
+// edit otherwise keeps only its first 32767 characters. Nothing if the dialog was cancelled.
+std::optional<QString> AskForAnswer(QWidget* parent) {
+  const QPointer<QInputDialog> dialog = new QInputDialog(parent);
+  dialog->setWindowTitle(QString::fromUtf8("Количество итераций:"));
+  dialog->setLabelText(QString::fromUtf8("Ввод количества выполняемых итераций при формировании рисунка:"));
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setTextEchoMode(QLineEdit::Normal);
+  for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) edit->setMaxLength(std::numeric_limits<int>::max());
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  if (!dialog) return std::nullopt;  // deleted with its parent while it was open
+  std::optional<QString> answer;
+  if (accepted) answer = dialog->textValue();
+  delete dialog;
+  return answer;
+}
 
 }  // namespace
 
@@ -45,8 +67,14 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   const int scale = screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
   canvas_ = std::make_unique<plant::RasterCanvas>(std::max(area.width(), kMinimumClientWidth),
                                                   std::max(area.height(), kMinimumClientHeight), scale);
-  picture_ = QImage(canvas_->width(), canvas_->height(), QImage::Format_RGB32);
-  picture_.fill(Qt::white);
+  picture_ = QImage(canvas_->width(), canvas_->height(), QImage::Format_Indexed8);
+  QList<QRgb> colours;
+  for (int pixel = 0; pixel < plant::RasterCanvas::kPaletteSize; ++pixel) {
+    const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
+    colours.append(qRgb(colour.red, colour.green, colour.blue));
+  }
+  picture_.setColorTable(colours);
+  picture_.fill(plant::RasterCanvas::kWhite);
   picture_.setDevicePixelRatio(scale);
   drawing_ = std::make_unique<DrawingThread>(*canvas_);
 
@@ -59,11 +87,8 @@ Form1::~Form1() { drawing_->Stop(); }
 void Form1::Command1_Click() {
   // A press while a drawing runs is ignored; the button stays enabled.
   if (drawing()) return;
-  bool accepted = false;
-  const QString answer = QInputDialog::getText(this, QString::fromUtf8("Количество итераций:"),
-                                               QString::fromUtf8("Ввод количества выполняемых итераций при формировании рисунка:"),
-                                               QLineEdit::Normal, QString(), &accepted);
-  const plant::ValidatedAnswer validated = plant::ValidateAnswer(accepted ? answer.toStdString() : std::string());
+  const std::optional<QString> answer = AskForAnswer(this);
+  const plant::ValidatedAnswer validated = plant::ValidateAnswer(answer ? answer->toStdString() : std::string());
   switch (validated.verdict) {
     case plant::AnswerVerdict::kEmpty:
     case plant::AnswerVerdict::kNothingToDraw:
@@ -90,8 +115,7 @@ void Form1::FinishDrawing(plant::PressOutcome outcome) {
   drawing_->Join();
   repaintTimer_.stop();
   // The drawing thread is gone: the canvas can be read directly.
-  std::copy_n(canvas_->pixels(), static_cast<std::size_t>(canvas_->width()) * canvas_->height(),
-              reinterpret_cast<std::uint32_t*>(picture_.bits()));
+  ShowPixels(canvas_->pixels());
   update();
   if (outcome.result == plant::PressResult::kFailed) {
     QMessageBox::critical(this, windowTitle(),
@@ -101,10 +125,16 @@ void Form1::FinishDrawing(plant::PressOutcome outcome) {
 }
 
 void Form1::ShowNewestFrame() {
-  const bool fresh = drawing_->TakeNewestFrame([this](const std::vector<std::uint32_t>& frame) {
-    std::copy(frame.begin(), frame.end(), reinterpret_cast<std::uint32_t*>(picture_.bits()));
-  });
+  const bool fresh = drawing_->TakeNewestFrame(
+      [this](const std::vector<plant::RasterCanvas::Pixel>& frame) { ShowPixels(frame.data()); });
   if (fresh) update();
+}
+
+void Form1::ShowPixels(const plant::RasterCanvas::Pixel* pixels) {
+  // The image's rows may be padded to four bytes; the canvas's are not.
+  for (int row = 0; row < picture_.height(); ++row) {
+    std::copy_n(pixels + static_cast<std::size_t>(row) * picture_.width(), picture_.width(), picture_.scanLine(row));
+  }
 }
 
 void Form1::paintEvent(QPaintEvent*) {
@@ -115,4 +145,22 @@ void Form1::paintEvent(QPaintEvent*) {
 void Form1::closeEvent(QCloseEvent* event) {
   drawing_->Stop();  // the drawing removes its scratch files as it stops
   event->accept();
+}
+
+bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  // A window destroyed from outside (xdotool windowclose, a misbehaving window manager) sends no
+  // close event: without its window the program has nothing left to do.
+  if (eventType == "xcb_generic_event_t") {
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
+        static_cast<const xcb_destroy_notify_event_t*>(message)->window == winId()) {
+      QMetaObject::invokeMethod(this, &Form1::EndWithoutWindow, Qt::QueuedConnection);
+    }
+  }
+  return QWidget::nativeEvent(eventType, message, result);
+}
+
+void Form1::EndWithoutWindow() {
+  drawing_->Stop();
+  QCoreApplication::quit();
 }

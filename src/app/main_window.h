@@ -29,6 +29,8 @@ class Form1 : public QWidget {
   QPushButton* Command1;
 
   bool drawing() const { return drawing_->running(); }
+  // Stops a running drawing and waits until its scratch files are gone.
+  void StopDrawing() { drawing_->Stop(); }
   // The picture as the window shows it, at device resolution.
   const QImage& picture() const { return picture_; }
 
@@ -38,12 +40,15 @@ class Form1 : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   void Command1_Click();
   void StartDrawing(double IterationCount);
   void FinishDrawing(plant::PressOutcome outcome);
   void ShowNewestFrame();
+  void ShowPixels(const plant::RasterCanvas::Pixel* pixels);
+  void EndWithoutWindow();
 
   Options options_;
   std::unique_ptr<plant::RasterCanvas> canvas_;

@@ -21,7 +21,7 @@ class FrameExchange {
     requested_.store(false, std::memory_order_relaxed);
     const std::size_t size = static_cast<std::size_t>(canvas.width()) * canvas.height();
     std::lock_guard lock(mutex_);
-    frame_.assign(canvas.pixels(), canvas.pixels() + size);
+    frame_.assign(canvas.pixels(), canvas.pixels() + size);  // no new memory after the first frame
     fresh_ = true;
   }
 
@@ -30,7 +30,7 @@ class FrameExchange {
   bool TakeFresh(Use&& use) {
     std::lock_guard lock(mutex_);
     if (!fresh_) return false;
-    use(static_cast<const std::vector<std::uint32_t>&>(frame_));
+    use(static_cast<const std::vector<RasterCanvas::Pixel>&>(frame_));
     fresh_ = false;
     return true;
   }
@@ -38,7 +38,7 @@ class FrameExchange {
  private:
   std::atomic<bool> requested_{false};
   std::mutex mutex_;
-  std::vector<std::uint32_t> frame_;
+  std::vector<RasterCanvas::Pixel> frame_;  // as RasterCanvas::pixels()
   bool fresh_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "canvas/raster_canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 namespace plant {
@@ -10,12 +12,17 @@ namespace {
 
 constexpr double kTwipsPerLogicalPixel = 15.0;
 
-// Pixel positions are floored by truncating a shifted value: every point that reaches the stamp
-// lies within a stamp of the canvas, and sides and stamps are bounded below, so the shifted value
-// is positive and truncation is floor. (The baseline x86-64 has no floor instruction.)
-constexpr double kFloorShift = 65536.0;
 constexpr int kMostPixelsASide = 32767;
 constexpr int kMostStampPixels = 1024;
+
+template <bool kShared>
+inline void Put(RasterCanvas::Pixel* pixel, RasterCanvas::Pixel value) {
+  if constexpr (kShared) {
+    std::atomic_ref<RasterCanvas::Pixel>(*pixel).store(value, std::memory_order_relaxed);
+  } else {
+    *pixel = value;
+  }
+}
 
 }  // namespace
 
@@ -31,8 +38,21 @@ RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, int scale)
   }
   width_ = logicalWidth * scale;
   height_ = logicalHeight * scale;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, kWhite);
+  // calloc hands large blocks over as fresh zero pages without writing them: white, and free
+  // until drawn on.
+  pixels_.reset(static_cast<Pixel*>(std::calloc(static_cast<std::size_t>(width_) * height_, 1)));
+  if (!pixels_) throw std::bad_alloc();
   SetPenWidth(1);
+}
+
+void RasterCanvas::SetPenColour(Rgb colour) {
+  for (std::int16_t index = 0; index < kPaletteSize; ++index) {
+    if (PaletteColour(index) == colour) {
+      colour_ = PixelOf(index);
+      return;
+    }
+  }
+  throw std::invalid_argument("the pen takes colours of the palette only");
 }
 
 void RasterCanvas::SetPenWidth(std::int16_t width) {
@@ -67,38 +87,30 @@ void RasterCanvas::SetPenWidth(std::int16_t width) {
   visibleBottom_ = static_cast<float>(height_ * twipsPerPixel_ + margin);
 }
 
-void RasterCanvas::LayOver(const RasterCanvas& other) {
-  if (other.width_ != width_ || other.height_ != height_) throw std::invalid_argument("canvases differ in size");
-  for (std::size_t i = 0; i < pixels_.size(); ++i) {
-    if (other.pixels_[i] != kWhite) pixels_[i] = other.pixels_[i];
-  }
-}
-
+template <bool kShared>
 void RasterCanvas::Stamp(float x, float y) {
   // The stamp's top-left device pixel: the dot's centre, less half its size, to the nearest pixel.
-  const int left = static_cast<int>(x * pixelsPerTwip_ + stampShift_) - static_cast<int>(kFloorShift);
-  const int top = static_cast<int>(y * pixelsPerTwip_ + stampShift_) - static_cast<int>(kFloorShift);
-  const std::uint32_t colour = colour_;  // a local: stores through the pixel pointer cannot change it
+  const int left = static_cast<int>(x * pixelsPerTwip_ + stampShift_) - kFloorShift;
+  const int top = static_cast<int>(y * pixelsPerTwip_ + stampShift_) - kFloorShift;
+  const Pixel colour = colour_;  // a local: stores through the pixel pointer cannot change it
+  Pixel* const pixels = pixels_.get();
   if (left >= 0 && top >= 0 && left + stampSize_ <= width_ && top + stampSize_ <= height_) {
     // Wholly inside, as almost every visible dot is: no clipping.
-    std::uint32_t* origin = pixels_.data() + static_cast<std::ptrdiff_t>(top) * width_ + left;
-    switch (stampSize_) {  // a dot of one pixel, and the blossoms' disc of 4, written out
-      case 1:
-        origin[0] = colour;
-        return;
+    Pixel* origin = pixels + static_cast<std::ptrdiff_t>(top) * width_ + left;
+    switch (stampSize_) {  // the blossoms' disc of 4, written out
       case 4: {
-        std::uint32_t* row = origin;
-        row[1] = row[2] = colour;
+        Pixel* row = origin;
+        Put<kShared>(row + 1, colour), Put<kShared>(row + 2, colour);
+        for (int middle = 0; middle < 2; ++middle) {
+          row += width_;
+          for (int column = 0; column < 4; ++column) Put<kShared>(row + column, colour);
+        }
         row += width_;
-        row[0] = row[1] = row[2] = row[3] = colour;
-        row += width_;
-        row[0] = row[1] = row[2] = row[3] = colour;
-        row += width_;
-        row[1] = row[2] = colour;
+        Put<kShared>(row + 1, colour), Put<kShared>(row + 2, colour);
         return;
       }
       default:
-        for (const std::ptrdiff_t offset : stampOffsets_) origin[offset] = colour;
+        for (const std::ptrdiff_t offset : stampOffsets_) Put<kShared>(origin + offset, colour);
         return;
     }
   }
@@ -108,9 +120,12 @@ void RasterCanvas::Stamp(float x, float y) {
     const StampRow span = stampRows_[row];
     const int columnBegin = std::max(left + span.first, 0);
     const int columnEnd = std::min(left + span.end, width_);
-    std::uint32_t* line = pixels_.data() + static_cast<std::ptrdiff_t>(top + row) * width_;
-    for (int column = columnBegin; column < columnEnd; ++column) line[column] = colour;
+    Pixel* line = pixels + static_cast<std::ptrdiff_t>(top + row) * width_;
+    for (int column = columnBegin; column < columnEnd; ++column) Put<kShared>(line + column, colour);
   }
 }
+
+template void RasterCanvas::Stamp<false>(float, float);
+template void RasterCanvas::Stamp<true>(float, float);
 
 }  // namespace plant

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "canvas/palette.h"
@@ -10,49 +13,88 @@ namespace plant {
 // The picture as pixels: 15 twips to a logical pixel (96 dpi), `scale` device pixels to a logical
 // pixel. A dot of pen width w covers a round stamp w * scale device pixels across; width 1 at scale 1
 // is exactly one pixel. What falls outside is clipped; a point far outside costs four comparisons.
+//
+// A pixel is one byte: 15 minus the palette index of its colour. White is then 0, so the canvas
+// starts as zeroed memory straight from the system, and a page nobody draws on costs nothing.
 class RasterCanvas {
  public:
-  static constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+  using Pixel = std::uint8_t;
+  static constexpr Pixel kWhite = 0;
+  static constexpr int kPaletteSize = 16;
+  static constexpr Pixel PixelOf(std::int16_t paletteIndex) { return static_cast<Pixel>(15 - paletteIndex); }
+  static Rgb ColourOf(Pixel pixel) { return PaletteColour(static_cast<std::int16_t>(15 - pixel)); }
 
   RasterCanvas(int logicalWidth, int logicalHeight, int scale = 1);
 
   void SetPenWidth(std::int16_t width);
+  void SetPenColour(Rgb colour);
+
+  void PlotPoint(float x, float y) { Plot<false>(x, y); }
+  // The same, from several threads at once that all draw with one pen, set beforehand: each pixel
+  // is stored atomically, and the pen is only read.
+  void PlotPointShared(float x, float y) { Plot<true>(x, y); }
+
+  // A dot of the current pen at height y (twips) can show only strictly between these.
+  float visibleTop() const { return visibleTop_; }
+  float visibleBottom() const { return visibleBottom_; }
+
   RasterCanvas& raster() { return *this; }
-  void SetPenColour(Rgb colour) { colour_ = 0xFF000000u | (colour.red << 16) | (colour.green << 8) | colour.blue; }
-
-  void PlotPoint(float x, float y) {
-    // Written so that a NaN coordinate is rejected too.
-    if (!(x > visibleLeft_ && x < visibleRight_ && y > visibleTop_ && y < visibleBottom_)) return;
-    Stamp(x, y);
-  }
-
-  // Paints every pixel that is not white on `other`, a canvas of the same size, over this one.
-  void LayOver(const RasterCanvas& other);
-
   int width() const { return width_; }    // device pixels
   int height() const { return height_; }  // device pixels
   int scale() const { return scale_; }
-  // Rows of 0xAARRGGBB pixels, top row first, width() pixels each.
-  const std::uint32_t* pixels() const { return pixels_.data(); }
-  std::uint32_t pixel(int column, int row) const { return pixels_[static_cast<std::size_t>(row) * width_ + column]; }
+  // Rows of pixels, top row first, width() pixels each.
+  const Pixel* pixels() const { return pixels_.get(); }
+  Pixel pixel(int column, int row) const { return pixels_.get()[static_cast<std::size_t>(row) * width_ + column]; }
+  Rgb colour(int column, int row) const { return ColourOf(pixel(column, row)); }
 
  private:
   struct StampRow {
     int first;  // first covered column, relative to the stamp's left edge
     int end;    // one past the last
   };
+  struct FreeMemory {
+    void operator()(Pixel* pixels) const { std::free(pixels); }
+  };
 
+  // Written so that a NaN coordinate is rejected too.
+  bool CouldShow(float x, float y) const {
+    return x > visibleLeft_ && x < visibleRight_ && y > visibleTop_ && y < visibleBottom_;
+  }
+  template <bool kShared>
+  void Plot(float x, float y) {
+    if (!CouldShow(x, y)) return;
+    if (stampSize_ != 1) return Stamp<kShared>(x, y);
+    // A dot of one pixel, as almost every dot of the leaves is, here rather than behind a call.
+    const int column = static_cast<int>(x * pixelsPerTwip_ + stampShift_) - kFloorShift;
+    const int row = static_cast<int>(y * pixelsPerTwip_ + stampShift_) - kFloorShift;
+    if (static_cast<unsigned>(column) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(row) >= static_cast<unsigned>(height_)) {
+      return;
+    }
+    Pixel* pixel = pixels_.get() + static_cast<std::ptrdiff_t>(row) * width_ + column;
+    if constexpr (kShared) {
+      std::atomic_ref<Pixel>(*pixel).store(colour_, std::memory_order_relaxed);
+    } else {
+      *pixel = colour_;
+    }
+  }
+  template <bool kShared>
   void Stamp(float x, float y);
+
+  // Pixel positions are floored by truncating a shifted value: every point that reaches a stamp
+  // lies within a stamp of the canvas, and sides and stamps are bounded, so the shifted value is
+  // positive and truncation is floor. (The baseline x86-64 has no floor instruction.)
+  static constexpr int kFloorShift = 65536;
 
   int width_;
   int height_;
   int scale_;
   double twipsPerPixel_;  // 15 / scale
   double pixelsPerTwip_;  // scale / 15: multiplying by it maps a multiple of 15 twips to a whole pixel
-  std::vector<std::uint32_t> pixels_;
-  std::uint32_t colour_ = 0xFF000000u;
+  std::unique_ptr<Pixel[], FreeMemory> pixels_;
+  Pixel colour_ = PixelOf(0);
   std::int16_t penWidth_ = 0;
-  int stampSize_ = 0;  // device pixels across
+  int stampSize_ = 0;      // device pixels across
   double stampShift_ = 0;  // from a dot's centre to its stamp's top-left corner, plus the floor shift
   std::vector<StampRow> stampRows_;
   std::vector<std::ptrdiff_t> stampOffsets_;  // every pixel of the stamp, from its top-left corner

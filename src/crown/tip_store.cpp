@@ -24,10 +24,13 @@ off_t RecordOffset(std::int32_t record) { return static_cast<off_t>(record - 1) 
 TipStore::TipStore(FileSystem& fileSystem, const ScratchDirectory& directory)
     : fileSystem_(fileSystem), directory_(directory) {}
 
-const char* TipStore::FileName(ScratchFile file) {
-  static constexpr const char* kNames[] = {"VELMX1.VBP", "VELMY1.VBP", "VELMX2.VBP", "VELMY2.VBP"};
-  return kNames[Index(file)];
-}
+namespace {
+constexpr const char* kFileNames[] = {"VELMX1.VBP", "VELMY1.VBP", "VELMX2.VBP", "VELMY2.VBP"};
+}  // namespace
+
+const char* TipStore::FileName(ScratchFile file) { return kFileNames[Index(file)]; }
+
+std::span<const char* const> TipStore::FileNames() { return kFileNames; }
 
 void TipStore::Fail(const char* verb, ScratchFile file, const std::string& reason) const {
   throw ScratchFileError(std::string("Cannot ") + verb + " " + FileName(file) + " in " + directory_.path() + ": " + reason);
@@ -68,7 +71,13 @@ void TipStore::CloseChecked(int fd, ScratchFile file, const char* verb) {
   if (fileSystem_.Close(fd) != 0) Fail(verb, file, std::strerror(errno));
 }
 
+void TipStore::BeginAccess(const char* verb, ScratchFile file) {
+  failedAccess_ = ++accesses_;  // cleared when the access succeeds
+  if (accesses_ == failAt_) Fail(verb, file, "the drawing being replayed failed here");
+}
+
 void TipStore::WriteRecord(ScratchFile file, std::int32_t record, double value) {
+  BeginAccess("write", file);
   if (record < 1) Fail("write", file, "record " + std::to_string(record) + " does not exist");
   unsigned char bytes[kRecordSize];
   std::memcpy(bytes, &kDoubleTypeCode, 2);
@@ -81,9 +90,11 @@ void TipStore::WriteRecord(ScratchFile file, std::int32_t record, double value) 
     Fail("write", file, written < 0 ? std::strerror(error) : "the record was cut short (is the disk full?)");
   }
   CloseChecked(fd, file, "write");
+  failedAccess_ = 0;
 }
 
 double TipStore::ReadRecord(ScratchFile file, std::int32_t record) {
+  BeginAccess("read", file);
   if (record < 1) Fail("read", file, "record " + std::to_string(record) + " does not exist");
   unsigned char bytes[kRecordSize];
   const int fd = OpenChecked(file, false, "read");
@@ -99,6 +110,7 @@ double TipStore::ReadRecord(ScratchFile file, std::int32_t record) {
   if (typeCode != kDoubleTypeCode) Fail("read", file, "record " + std::to_string(record) + " does not hold a coordinate");
   double value = 0;
   std::memcpy(&value, bytes + 2, 8);
+  failedAccess_ = 0;
   return value;
 }
 

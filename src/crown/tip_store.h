@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "scratch/file_system.h"
 #include "scratch/scratch_directory.h"
@@ -42,7 +43,15 @@ class TipStore {
   // After a failure: deletes whichever of the files this store created, and says nothing.
   void DeleteLeftovers() noexcept;
 
+  // Every record access is numbered from 1, in order. A store told to fail at access n fails there
+  // as a replayed drawing's store once did; 0 never fails of itself.
+  void FailAtAccess(std::uint64_t access) { failAt_ = access; }
+  std::uint64_t accesses() const { return accesses_; }
+  // The access that failed, or 0 if none has (a failure outside an access, such as a deletion).
+  std::uint64_t failedAccess() const { return failedAccess_; }
+
   static const char* FileName(ScratchFile file);
+  static std::span<const char* const> FileNames();  // all four
 
  private:
   struct FileState {
@@ -57,7 +66,12 @@ class TipStore {
 
   FileSystem& fileSystem_;
   const ScratchDirectory& directory_;
+  void BeginAccess(const char* verb, ScratchFile file);
+
   std::array<FileState, 4> files_{};
+  std::uint64_t accesses_ = 0;
+  std::uint64_t failAt_ = 0;
+  std::uint64_t failedAccess_ = 0;
 };
 
 }  // namespace plant

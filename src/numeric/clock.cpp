@@ -18,6 +18,12 @@ std::time_t LocalMidnight(std::time_t day, int dayOffset) {
 
 Clock Clock::Live() { return Clock(); }
 
+Clock Clock::Replayed(std::vector<ClockRun> readings) {
+  Clock clock;
+  clock.replayed_ = std::move(readings);
+  return clock;
+}
+
 Clock Clock::Frozen(float secondsSinceMidnight) {
   Clock clock;
   clock.frozen_ = secondsSinceMidnight;

@@ -1,33 +1,65 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "numeric/clock_readings.h"
 
 namespace plant {
+
+// A replayed clock was asked for more readings than the drawing it replays had used.
+class ClockReadingsUsedUp : public std::runtime_error {
+ public:
+  ClockReadingsUsedUp() : std::runtime_error("the recorded clock readings ran out before the drawing did") {}
+};
 
 // Seconds since local midnight, fraction included, as a single. A live clock reads the coarse
 // real-time clock, which ticks every few milliseconds and costs a few nanoseconds to read (the
 // seeds it feeds change every 5 to 10 ms at the finest); the time zone is looked up only when the
 // day changes, and a reading equal to the previous one is not converted again. A frozen clock
-// always returns its value, for tests and reproducible pictures.
+// always says its value, for tests and reproducible pictures; a replayed one says the readings
+// an earlier drawing got, in order. Every reading given is kept, as runs of equal values.
 class Clock {
  public:
   static Clock Live();
   static Clock Frozen(float secondsSinceMidnight);
+  static Clock Replayed(std::vector<ClockRun> readings);
 
   float SecondsSinceMidnight() {
-    if (frozen_) return *frozen_;
+    const float seconds = frozen_ ? *frozen_ : replayed_ ? NextReplayed() : LiveReading();
+    AddClockReading(readings_, seconds);
+    return seconds;
+  }
+
+  // Every reading given so far.
+  const std::vector<ClockRun>& readings() const { return readings_; }
+  // For a replayed clock: whether every recorded reading was given.
+  bool used_up() const { return !replayed_ || next_ == replayed_->size(); }
+
+ private:
+  Clock() = default;
+  float LiveReading() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     if (now.tv_sec == last_.tv_sec && now.tv_nsec == last_.tv_nsec) return lastSeconds_;
     return Convert(now);
   }
-
- private:
-  Clock() = default;
   float Convert(const timespec& now);
+  float NextReplayed() {
+    if (next_ == replayed_->size()) throw ClockReadingsUsedUp();
+    const ClockRun& run = (*replayed_)[next_];
+    if (++usedOfRun_ == run.count) ++next_, usedOfRun_ = 0;
+    return run.seconds;
+  }
 
   std::optional<float> frozen_;
+  std::optional<std::vector<ClockRun>> replayed_;
+  std::size_t next_ = 0;           // the replayed run being given
+  std::uint64_t usedOfRun_ = 0;    // readings of it given so far
+  std::vector<ClockRun> readings_;
   std::time_t midnight_ = 0;      // today's local midnight
   std::time_t nextMidnight_ = 0;  // tomorrow's
   timespec last_{};

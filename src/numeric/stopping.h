@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 
 namespace plant {
@@ -14,10 +15,13 @@ struct DrawingStopped {};
 class Checkpoints {
  public:
   Checkpoints() = default;
-  explicit Checkpoints(std::stop_token stop, std::uint64_t stopAt = 0) : stop_(std::move(stop)), stopAt_(stopAt) {}
+  explicit Checkpoints(std::stop_token stop, std::uint64_t stopAt = 0,
+                       std::function<void(std::uint64_t)> onPass = {})
+      : stop_(std::move(stop)), stopAt_(stopAt), onPass_(std::move(onPass)) {}
 
   void Pass() {
     ++passed_;
+    if (onPass_) onPass_(passed_);  // for a progress display: a few times a crown, never per dot
     if (passed_ == stopAt_ || stop_.stop_requested()) throw DrawingStopped{};
   }
 
@@ -28,6 +32,7 @@ class Checkpoints {
   std::stop_token stop_;
   std::uint64_t stopAt_ = 0;  // 0: never of itself
   std::uint64_t passed_ = 0;
+  std::function<void(std::uint64_t)> onPass_;
 };
 
 }  // namespace plant

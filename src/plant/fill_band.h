@@ -15,7 +15,7 @@ template <Canvas C>
 void DrawFillBand(C& canvas, const FoliagePass& pass, const ProfileSamples& samples) {
   const double s = pass.LeafScale;
   const double midrib = 7000 / pass.PassFactor;
-  for (const ProfileSamples::Band& sample : samples.band) {
+  for (const BandSample& sample : samples.band) {
     // With the scale in effect equal to LeafScale, LeafPoint's 61.5 * (S - s) is exactly 0.
     const double rightBase = s * sample.E + 4000;
     const double leftBase = s * sample.E;

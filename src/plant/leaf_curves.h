@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "canvas/canvas.h"
 #include "plant/leaf_point.h"
@@ -29,7 +29,7 @@ inline void PlotLeafPair(C& canvas, double rightBase, double leftBase, double mi
 // `beforeSample` runs before each abscissa's dots (the outlines set their colour there). At the
 // pass's own scale 61.5 * (S - s) is exactly 0, and adding it changes no bit.
 template <Canvas C, class BeforeSample>
-void DrawLeafCurves(C& canvas, const FoliagePass& pass, double s, const std::vector<CurveSample>& samples,
+void DrawLeafCurves(C& canvas, const FoliagePass& pass, double s, std::span<const CurveSample> samples,
                     BeforeSample&& beforeSample) {
   const double midrib = 7000 / pass.PassFactor;
   const double scaleShift = 61.5 * (pass.LeafScale - s);

@@ -7,7 +7,7 @@
 #include "numeric/counting_loop.h"
 #include "plant/leaf_curves.h"
 #include "plant/leaf_point.h"
-#include "plant/parallel_outlines.h"
+#include "plant/outlines_on_pixels.h"
 #include "plant/profile_samples.h"
 
 namespace plant {
@@ -25,13 +25,13 @@ concept OnPixels = requires(C& canvas) {
 };
 
 // The nested serrated outlines of a pass's two leaves, at scales from 0.4 to LeafScale + 0.2 by
-// 0.15: similar copies of one edge about one centre, which fill each leaf. On pixels the scales
-// are shared out between two threads, whose dots all have one colour and width, so the order in
-// which they land cannot show; any other canvas (a trace) gets every dot in order.
+// 0.15: similar copies of one edge about one centre, which fill each leaf. On pixels only the dots
+// that can show are plotted, on two threads (see outlines_on_pixels.h); any other canvas (a trace,
+// a digest) gets every dot, in order.
 template <Canvas C>
 void DrawOutlines(C& canvas, const FoliagePass& pass, const ProfileSamples& samples) {
   if constexpr (OnPixels<C>) {
-    DrawOutlinesOnTwoThreads(canvas.raster(), pass, samples);
+    DrawOutlinesOnPixels(canvas.raster(), pass, samples);
   } else {
     CountingLoop<double>(0.4, pass.LeafScale + 0.2, 0.15,
                          [&](double OutlineScale) { DrawOutlineAtScale(canvas, pass, OutlineScale, samples); });

@@ -19,22 +19,17 @@ CurveSample SampleCurves(double E, const std::array<ProfileTable, 9>& curves, do
   return sample;
 }
 
-ProfileSamples Sample() {
+}  // namespace
+
+SampledProfiles SampleProfiles() {
   const double epsilon = Epsilon();
-  ProfileSamples samples;
+  SampledProfiles samples;
   CountingLoop<double>(34.4, 158, 0.125, [&](double E) { samples.outline.push_back(SampleCurves(E, kOutlineCurves, epsilon)); });
   CountingLoop<double>(0, 154.5, 0.4, [&](double E) {
     samples.band.push_back({E, Profile(E, kUpperFillProfile, epsilon) - 0.1, Profile(E, kLowerFillProfile, epsilon) + 0.1});
   });
   CountingLoop<double>(-1.1, 15, 0.1, [&](double BandOffset) { samples.bandOffsets.push_back(BandOffset); });
   CountingLoop<double>(0, 158, 0.1, [&](double E) { samples.vein.push_back(SampleCurves(E, kVeinProfiles, epsilon)); });
-  return samples;
-}
-
-}  // namespace
-
-const ProfileSamples& SharedProfileSamples() {
-  static const ProfileSamples samples = Sample();
   return samples;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace plant {
@@ -12,23 +13,36 @@ struct CurveSample {
   std::array<double, 9> HD;  // H * DiagonalFactor, the first product of the x offset
 };
 
+// One abscissa of the fill band: its two bounds.
+struct BandSample {
+  double E;
+  double upper;  // UpperFillProfile(E) - 0.1
+  double lower;  // LowerFillProfile(E) + 0.1
+};
+
 // Every profile the leaf stages evaluate depends on the abscissa alone, not on the pass or the scale,
 // and the abscissae are the same counted sequences in every pass. So each profile is evaluated once
 // per abscissa, exactly as the literal formulas give it, and the stages read the samples.
 struct ProfileSamples {
-  struct Band {
-    double E;
-    double upper;  // UpperFillProfile(E) - 0.1
-    double lower;  // LowerFillProfile(E) + 0.1
-  };
-
-  std::vector<CurveSample> outline;  // E from 34.4 to 158 by 0.125: 989 samples
-  std::vector<Band> band;            // E from 0 to 154.5 by 0.4: 387 samples
-  std::vector<double> bandOffsets;   // BandOffset from -1.1 to 15 by 0.1: 162 values
-  std::vector<CurveSample> vein;     // E from 0 to 158 by 0.1: 1581 samples
+  std::span<const CurveSample> outline;   // E from 34.4 to 158 by 0.125: 989 samples
+  std::span<const BandSample> band;       // E from 0 to 154.5 by 0.4: 387 samples
+  std::span<const double> bandOffsets;    // BandOffset from -1.1 to 15 by 0.1: 162 values
+  std::span<const CurveSample> vein;      // E from 0 to 158 by 0.1: 1581 samples
 };
 
-// Built on first use and shared, read-only, by every press on every thread.
+// The samples, evaluated now.
+struct SampledProfiles {
+  std::vector<CurveSample> outline;
+  std::vector<BandSample> band;
+  std::vector<double> bandOffsets;
+  std::vector<CurveSample> vein;
+
+  ProfileSamples view() const { return {outline, band, bandOffsets, vein}; }
+};
+SampledProfiles SampleProfiles();
+
+// The samples every drawing reads: evaluated by SampleProfiles when the program is built (a table
+// compiled in, exact to the bit), so that no drawing spends its first milliseconds on them.
 const ProfileSamples& SharedProfileSamples();
 
 }  // namespace plant

@@ -10,6 +10,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -75,8 +76,9 @@ long long DecimalMagnitude(const std::string& number) {
 }  // namespace
 
 ValidatedAnswer ValidateAnswer(std::string_view text) {
-  if (text.empty()) return {AnswerVerdict::kEmpty, 0};
-  const std::string number = NormaliseNumber(TrimBlanks(text));
+  const std::string_view trimmed = TrimBlanks(text);
+  if (trimmed.empty()) return {AnswerVerdict::kEmpty, 0};
+  const std::string number = NormaliseNumber(trimmed);
   if (number.empty()) return {AnswerVerdict::kNotANumber, 0};
 
   double value = 0;
@@ -93,6 +95,16 @@ ValidatedAnswer ValidateAnswer(std::string_view text) {
   const double count = std::trunc(std::fabs(value));
   if (count == 0) return {AnswerVerdict::kNothingToDraw, 0};
   return {AnswerVerdict::kDraw, count};
+}
+
+std::string ShortenedForMessage(std::string_view answer) {
+  if (answer.size() <= kMostAnswerBytesShown) return std::string(answer);
+  // Back to the first byte of the character the cut would split: a UTF-8 character has at most
+  // three bytes after its first. Text that is no UTF-8 is cut where the limit falls.
+  std::size_t cut = kMostAnswerBytesShown;
+  for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(answer[cut]); ++back) --cut;
+  if (IsContinuationByte(answer[cut])) cut = kMostAnswerBytesShown;
+  return std::string(answer.substr(0, cut)) + "...";
 }
 
 }  // namespace plant

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "press/answer.h"
 #include "scratch/file_system.h"
 #include "scratch/scratch_directory.h"
+#include "scratch/stale_directories.h"
 
 namespace plant {
 
@@ -27,42 +29,71 @@ struct PressContext {
   FileSystem* fileSystem = &RealFileSystem();
   std::optional<std::string> scratchDirectory;  // where the tip files go; a private directory if unset
   std::stop_token stop;                         // asks the drawing to stop at its next checkpoint
+  // To draw an earlier press again exactly as far as it went: stop at this checkpoint (0: never),
+  // fail at this scratch-file access (0: before the scratch directory is made; unset: never).
+  std::uint64_t stopAtCheckpoint = 0;
+  std::optional<std::uint64_t> failAtAccess;
+  std::function<void(std::uint64_t)> onCheckpoint;  // told the number of every checkpoint passed
 };
+
+// The checkpoints a drawing passes: two in each of the three foliage passes, then one before each
+// crown and one before each of its five levels.
+inline constexpr std::uint64_t kPlantBodyCheckpoints = 6;
+inline constexpr std::uint64_t kCheckpointsPerCrown = 6;
 
 enum class PressResult { kDrawn, kNothingToDraw, kNotANumber, kStopped, kFailed };
 
 struct PressOutcome {
   PressResult result;
-  std::string message;  // why a drawing failed
+  std::string message;             // why a drawing failed
+  std::uint64_t checkpoint = 0;    // kStopped: the checkpoint it stopped at
+  std::uint64_t failedAccess = 0;  // kFailed: the scratch-file access that failed (0: none yet)
+  bool readingsRanOut = false;     // a replayed clock had fewer readings than the drawing asked for
 };
+
+// A private directory for the tip files, made after removing the ones that drawings killed outright
+// left beside it.
+inline ScratchDirectory FreshPrivateDirectory(FileSystem& fileSystem) {
+  RemoveStaleDirectories(PrivateDirectoryBase(), TipStore::FileNames());
+  return ScratchDirectory::MakePrivate(fileSystem);
+}
 
 // The drawing of one accepted press: the plant body, IterationCount crowns over it, and the scratch
 // files deleted. A failure or a stop ends the drawing with every scratch file and the private
 // directory removed; the dots drawn so far stay.
 template <Canvas C>
 PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) {
-  Checkpoints checkpoints(context.stop);
+  Checkpoints checkpoints(context.stop, context.stopAtCheckpoint, context.onCheckpoint);
+  std::uint64_t failedAccess = 0;
   try {
     const PlantBodyExit body = DrawPlantBody(canvas, checkpoints);
+    if (context.failAtAccess == 0u) throw ScratchFileError("the drawing being replayed failed here");
     ScratchDirectory directory = context.scratchDirectory
                                      ? ScratchDirectory::UseExisting(*context.fileSystem, *context.scratchDirectory)
-                                     : ScratchDirectory::MakePrivate(*context.fileSystem);
+                                     : FreshPrivateDirectory(*context.fileSystem);
     TipStore store(*context.fileSystem, directory);
+    if (context.failAtAccess) store.FailAtAccess(*context.failAtAccess);
     try {
       ClockedDraws chance(context.clock, context.generator);
       Crown<C, ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
       GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
+      // A failure after the last access (deleting the files) is numbered past it: the drawing
+      // itself was whole.
+      failedAccess = store.accesses() + 1;
       store.DeleteFiles();
     } catch (...) {
+      if (store.failedAccess() != 0) failedAccess = store.failedAccess();
       store.DeleteLeftovers();
       throw;  // the directory goes with its destructor
     }
     directory.Remove();
     return {PressResult::kDrawn, {}};
   } catch (const DrawingStopped&) {
-    return {PressResult::kStopped, {}};
+    return {PressResult::kStopped, {}, checkpoints.passed()};
+  } catch (const ClockReadingsUsedUp& failure) {
+    return {PressResult::kFailed, failure.what(), 0, failedAccess, true};
   } catch (const std::exception& failure) {
-    return {PressResult::kFailed, failure.what()};
+    return {PressResult::kFailed, failure.what(), 0, failedAccess};
   }
 }
 

@@ -1,61 +1,83 @@
 #include "render/render_options.h"
 
-#include <QCommandLineParser>
-
-#include "press/option_rules.h"
+#include <CLI/CLI.hpp>
 
 namespace plant {
 namespace {
 
-RenderExit Usage(const QString& message) {
+constexpr const char* kDescription =
+    "Draws the plant exactly as one press of the window's start button does, without a window.";
+
+constexpr const char* kFooter =
+    "Exit status: 0 when it drew, or there was nothing to draw; 1 when the drawing failed;\n"
+    "2 on bad usage or an answer that is not a number. A signal that ends a process (SIGINT,\n"
+    "SIGTERM, SIGHUP and the like) stops the drawing, removes its scratch files and leaves any\n"
+    "earlier output file untouched, then ends the process by that signal.\n\n"
+    "Every PNG carries the recipe of its picture; --replay draws a picture again from it, at any\n"
+    "--scale, exactly. On a terminal, long work shows its progress on standard error.\n\n"
+    "Examples:\n"
+    "  plant-render --answer 3 --clock 43200.25 --output plant.png\n"
+    "  plant-render --replay plant.png --scale 4 --output plant-sharp.png";
+
+RenderExit Usage(const std::string& message) {
   return {kExitUsage, "plant-render: " + message + "\nTry 'plant-render --help'.\n"};
 }
 
 }  // namespace
 
-std::variant<RenderOptions, RenderExit> ParseRenderOptions(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Draws the plant exactly as one press of the window's start button does, without a window.\n\n"
-      "Exit status: 0 when it drew, or there was nothing to draw; 1 when the drawing failed;\n"
-      "2 on bad usage or an answer that is not a number. SIGINT or SIGTERM stops the drawing,\n"
-      "removes its scratch files and ends the process by that signal.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption answer("answer", "The answer to the dialog: how many crowns (default 1).", "TEXT", "1");
-  const QCommandLineOption clock("clock", "Freeze the clock at SECONDS since midnight.", "SECONDS");
-  const QCommandLineOption size("size", "Canvas size in logical pixels of 15 twips (default 1024x768).", "WxH", "1024x768");
-  const QCommandLineOption scale("scale", "Draw N device pixels to a logical pixel, pen widths likewise (1 to 8, default 1).", "N", "1");
-  const QCommandLineOption output("output", "Write the picture to FILE as PNG.", "FILE");
-  const QCommandLineOption trace("trace", "Write every dot to FILE as 12-byte records.", "FILE");
-  const QCommandLineOption digest("digest", "Print the SHA-256 of the trace.");
-  const QCommandLineOption scratch("scratch-dir", "Keep the scratch files in DIR instead of a private directory.", "DIR");
-  parser.addOptions({answer, clock, size, scale, output, trace, digest, scratch});
-
-  if (!parser.parse(arguments)) return Usage(parser.errorText());
-  if (parser.isSet("help")) return RenderExit{kExitDrawn, parser.helpText()};
-  if (parser.isSet("version")) return RenderExit{kExitDrawn, QString("plant-render %1\n").arg(PLANT_VERSION)};
-  if (!parser.positionalArguments().isEmpty()) return Usage("unexpected argument " + parser.positionalArguments().first());
+std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char* const argv[]) {
+  CLI::App app(kDescription, "plant-render");
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("plant-render ") + PLANT_VERSION);
+  app.get_formatter()->column_width(26);
 
   RenderOptions options;
-  options.answer = parser.value(answer).toStdString();
-  const Checked<int> scaleValue = ParseScale(parser.value(scale).toStdString());
-  if (!scaleValue.value) return Usage(QString::fromStdString(scaleValue.refusal));
-  const Checked<CanvasSize> canvas = ParseSize(parser.value(size).toStdString(), *scaleValue.value);
-  if (!canvas.value) return Usage(QString::fromStdString(canvas.refusal));
-  options.width = canvas.value->width;
-  options.height = canvas.value->height;
-  options.scale = canvas.value->scale;
-  if (parser.isSet(clock)) {
-    const Checked<float> seconds = ParseClock(parser.value(clock).toStdString());
-    if (!seconds.value) return Usage(QString::fromStdString(seconds.refusal));
+  std::string clock, size = "1024x768", scale = "1", scratch;
+  app.add_option("--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
+  app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
+  app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
+  app.add_option("--scale", scale, "Device pixels to a logical pixel, pen widths likewise (1 to 8, default 1)")
+      ->option_text("N");
+  app.add_option("--output", options.output, "Write the picture to FILE as PNG")->option_text("FILE");
+  app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records")->option_text("FILE");
+  app.add_flag("--digest", options.digest, "Print the SHA-256 of the trace");
+  app.add_option("--scratch-dir", scratch, "Keep the scratch files in DIR instead of a private directory")
+      ->option_text("DIR");
+  app.add_option("--replay", options.replay, "Draw again the picture whose recipe FILE.png carries")
+      ->option_text("FILE.png");
+  bool progress = false, quiet = false;
+  app.add_flag("--progress", progress, "Show progress on standard error, even when it is not a terminal");
+  app.add_flag("--quiet", quiet, "Show no progress");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return RenderExit{kExitDrawn, app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return RenderExit{kExitDrawn, std::string("plant-render ") + PLANT_VERSION + "\n"};
+  } catch (const CLI::ParseError& error) {
+    return Usage(error.what());
+  }
+
+  if (progress && quiet) return Usage("--progress and --quiet ask for opposite things");
+  if (progress) options.progress = RenderOptions::Progress::kAlways;
+  if (quiet) options.progress = RenderOptions::Progress::kNever;
+  if (!options.replay.empty() && (app.count("--answer") || app.count("--clock") || app.count("--size"))) {
+    return Usage("--replay draws what its recipe says: --answer, --clock and --size do not go with it");
+  }
+  options.scaleGiven = app.count("--scale") > 0;
+  const Checked<int> scaleValue = ParseScale(scale);
+  if (!scaleValue.value) return Usage(scaleValue.refusal);
+  const Checked<CanvasSize> canvas = ParseSize(size, *scaleValue.value);
+  if (!canvas.value) return Usage(canvas.refusal);
+  options.canvas = *canvas.value;
+  if (app.count("--clock")) {
+    const Checked<float> seconds = ParseClock(clock);
+    if (!seconds.value) return Usage(seconds.refusal);
     options.clock = seconds.value;
   }
-  options.output = parser.value(output);
-  options.trace = parser.value(trace);
-  options.digest = parser.isSet(digest);
-  if (parser.isSet(scratch)) options.scratchDirectory = parser.value(scratch).toStdString();
-  if (options.output.isEmpty() && options.trace.isEmpty() && !options.digest) {
+  if (app.count("--scratch-dir")) options.scratchDirectory = scratch;
+  if (options.output.empty() && options.trace.empty() && !options.digest) {
     return Usage("say what to make: --output, --trace or --digest");
   }
   return options;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "press/option_rules.h"
 
 namespace plant {
 
@@ -12,19 +12,20 @@ namespace plant {
 struct RenderOptions {
   std::string answer = "1";
   std::optional<float> clock;
-  int width = 1024;  // logical pixels
-  int height = 768;
-  int scale = 1;
-  QString output;  // PNG; empty for none
-  QString trace;   // dot records; empty for none
+  CanvasSize canvas;
+  std::string output;  // PNG; empty for none
+  std::string trace;   // dot records; empty for none
   bool digest = false;
   std::optional<std::string> scratchDirectory;
+  std::string replay;      // a PNG whose recipe to draw again; empty for none
+  bool scaleGiven = false;  // --scale was said (a replay keeps its recipe's scale otherwise)
+  enum class Progress { kOnTerminal, kAlways, kNever } progress = Progress::kOnTerminal;
 };
 
 // A finished run without drawing: what to print and the exit status.
 struct RenderExit {
   int status;
-  QString text;  // to standard output when status is 0, to standard error otherwise
+  std::string text;  // to standard output when status is 0, to standard error otherwise
 };
 
 inline constexpr int kExitDrawn = 0;
@@ -32,6 +33,6 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // Reads the command line; --help, --version and bad usage end the run here.
-std::variant<RenderOptions, RenderExit> ParseRenderOptions(const QStringList& arguments);
+std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char* const argv[]);
 
 }  // namespace plant

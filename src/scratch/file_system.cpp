@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace plant {
@@ -21,6 +22,7 @@ class PosixFileSystem final : public FileSystem {
     return ::pwrite(fd, buffer, size, offset);
   }
   int Status(int fd, struct stat* status) override { return ::fstat(fd, status); }
+  int Lock(int fd, int operation) override { return ::flock(fd, operation); }
   int Close(int fd) override { return ::close(fd); }
   int UnlinkAt(int directory, const char* name) override { return ::unlinkat(directory, name, 0); }
   int RemoveDirectory(const char* path) override { return ::rmdir(path); }

@@ -19,6 +19,7 @@ class FileSystem {
   virtual ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) = 0;         // pread
   virtual ssize_t WriteAt(int fd, const void* buffer, std::size_t size, off_t offset) = 0;  // pwrite
   virtual int Status(int fd, struct stat* status) = 0;                                       // fstat
+  virtual int Lock(int fd, int operation) = 0;                                               // flock
   virtual int Close(int fd) = 0;
   virtual int UnlinkAt(int directory, const char* name) = 0;
   virtual int RemoveDirectory(const char* path) = 0;  // rmdir

@@ -1,6 +1,7 @@
 #include "scratch/scratch_directory.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,11 +12,16 @@ namespace plant {
 
 std::string DescribeError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
-ScratchDirectory ScratchDirectory::MakePrivate(FileSystem& fileSystem) {
+std::string PrivateDirectoryBase() {
   const char* temporary = std::getenv("TMPDIR");
   std::string base = (temporary && *temporary) ? temporary : "/tmp";
   if (base.size() > 1 && base.back() == '/') base.pop_back();
-  const std::string pathTemplate = base + "/plant-XXXXXX";
+  return base;
+}
+
+ScratchDirectory ScratchDirectory::MakePrivate(FileSystem& fileSystem) {
+  const std::string base = PrivateDirectoryBase();
+  const std::string pathTemplate = base + "/" + std::string(kPrivateDirectoryPrefix) + "XXXXXX";
   std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
   buffer.push_back('\0');
   if (!fileSystem.MakeTemporaryDirectory(buffer.data())) {
@@ -27,6 +33,14 @@ ScratchDirectory ScratchDirectory::MakePrivate(FileSystem& fileSystem) {
     const int error = errno;
     fileSystem.RemoveDirectory(path.c_str());
     throw ScratchFileError(DescribeError("Cannot open the scratch directory " + path, error));
+  }
+  // The lock tells a later program's sweep of stale directories that this one is alive. Nobody else
+  // can hold it yet: the sweep leaves directories this young alone.
+  if (fileSystem.Lock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    fileSystem.RemoveDirectory(path.c_str());
+    fileSystem.Close(descriptor);
+    throw ScratchFileError(DescribeError("Cannot lock the scratch directory " + path, error));
   }
   return ScratchDirectory(fileSystem, std::move(path), descriptor, true);
 }
@@ -48,14 +62,19 @@ ScratchDirectory::~ScratchDirectory() { CloseAndRemove(false); }
 void ScratchDirectory::Remove() { CloseAndRemove(true); }
 
 void ScratchDirectory::CloseAndRemove(bool reportFailure) {
+  // A private directory goes before its descriptor is closed, so that it stays locked until it is
+  // gone: a sweep never meets it empty and unlocked.
+  int removeError = 0;
+  if (private_) {
+    private_ = false;
+    if (fileSystem_->RemoveDirectory(path_.c_str()) != 0) removeError = errno;
+  }
   if (descriptor_ >= 0) {
     fileSystem_->Close(descriptor_);
     descriptor_ = -1;
   }
-  if (!private_) return;
-  private_ = false;
-  if (fileSystem_->RemoveDirectory(path_.c_str()) != 0 && reportFailure) {
-    throw ScratchFileError(DescribeError("Cannot remove the scratch directory " + path_, errno));
+  if (removeError != 0 && reportFailure) {
+    throw ScratchFileError(DescribeError("Cannot remove the scratch directory " + path_, removeError));
   }
 }
 

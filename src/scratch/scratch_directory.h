@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "scratch/file_system.h"
 
@@ -13,10 +14,18 @@ class ScratchFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where private scratch directories are made: $TMPDIR, or /tmp if it is unset or empty; without a
+// trailing slash.
+std::string PrivateDirectoryBase();
+
+// A private directory's name: this prefix, then the six letters and digits mkdtemp chooses.
+inline constexpr std::string_view kPrivateDirectoryPrefix = "plant-";
+
 // The directory that holds a drawing's scratch files: either a private one, made with mkdtemp
-// (mode 0700) under $TMPDIR or /tmp, so that two drawings never share files and no other user can
-// put anything in it, and removed when the drawing is done with it; or a directory the user names,
-// which is left in place. The tip store opens its files relative to the directory's descriptor.
+// (mode 0700) in PrivateDirectoryBase(), so that two drawings never share files and no other user
+// can put anything in it, locked (flock) for as long as the drawing has it, and removed when the
+// drawing is done with it; or a directory the user names, which is left in place. The tip store
+// opens its files relative to the directory's descriptor.
 class ScratchDirectory {
  public:
   static ScratchDirectory MakePrivate(FileSystem& fileSystem);

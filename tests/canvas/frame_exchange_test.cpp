@@ -33,10 +33,10 @@ TEST(FrameExchange, AViewerWatchesADrawingGrowAndStopsIt) {
   std::size_t paintedInLastFrame = 0;
   while (framesSeen < 20) {
     frames.Request();
-    frames.TakeFresh([&](const std::vector<std::uint32_t>& frame) {
+    frames.TakeFresh([&](const std::vector<RasterCanvas::Pixel>& frame) {
       ++framesSeen;
       paintedInLastFrame = 0;
-      for (std::uint32_t pixel : frame) paintedInLastFrame += pixel != RasterCanvas::kWhite;
+      for (RasterCanvas::Pixel pixel : frame) paintedInLastFrame += pixel != RasterCanvas::kWhite;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -10,8 +10,7 @@
 namespace plant {
 namespace {
 
-constexpr std::uint32_t kWhite = RasterCanvas::kWhite;
-constexpr std::uint32_t kLightGreen = 0xFF00FF00u;
+constexpr RasterCanvas::Pixel kWhite = RasterCanvas::kWhite;
 
 int PaintedPixels(const RasterCanvas& canvas) {
   int painted = 0;
@@ -56,8 +55,8 @@ TEST(RasterCanvas, MapsFifteenTwipsToAPixelAndPaintsInPenColour) {
   canvas.SetPenColour(PaletteColour(10));
   canvas.PlotPoint(0, 150);  // the fill band's black dots land in the leftmost column like this
   canvas.PlotPoint(30 * 15 + 7, 40 * 15);
-  EXPECT_EQ(canvas.pixel(0, 10), kLightGreen);
-  EXPECT_EQ(canvas.pixel(30, 40), kLightGreen);
+  EXPECT_EQ(canvas.colour(0, 10), PaletteColour(10));
+  EXPECT_EQ(canvas.colour(30, 40), PaletteColour(10));
   EXPECT_EQ(PaintedPixels(canvas), 2);
 }
 
@@ -104,7 +103,21 @@ TEST(RasterCanvas, LaterDotsCoverEarlierOnes) {
   canvas.PlotPoint(150, 150);
   canvas.SetPenColour(PaletteColour(0));
   canvas.PlotPoint(150, 150);
-  EXPECT_EQ(canvas.pixel(10, 10), 0xFF000000u);
+  EXPECT_EQ(canvas.colour(10, 10), PaletteColour(0));
+}
+
+// A fresh canvas is white, every palette colour has its own pixel value, and the pen refuses
+// colours outside the palette.
+TEST(RasterCanvas, StartsWhiteAndKeepsEveryPaletteColourApart) {
+  RasterCanvas canvas(16, 1);
+  EXPECT_EQ(PaintedPixels(canvas), 0);
+  EXPECT_EQ(canvas.colour(5, 0), PaletteColour(15));
+  for (std::int16_t index = 0; index < 16; ++index) {
+    canvas.SetPenColour(PaletteColour(index));
+    canvas.PlotPoint(index * 15.0f, 0);
+  }
+  for (std::int16_t index = 0; index < 16; ++index) EXPECT_EQ(canvas.colour(index, 0), PaletteColour(index)) << index;
+  EXPECT_THROW(canvas.SetPenColour(Rgb{1, 2, 3}), std::invalid_argument);
 }
 
 TEST(Palette, UsedColoursAndRange) {

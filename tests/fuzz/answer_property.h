@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "press/answer.h"
@@ -23,7 +24,20 @@ inline void CheckAnswerProperties(const std::uint8_t* data, std::size_t size) {
   } else if (answer.IterationCount != 0) {
     std::abort();
   }
-  if ((answer.verdict == AnswerVerdict::kEmpty) != text.empty()) std::abort();
+  const bool blanksOnly = text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
+  if ((answer.verdict == AnswerVerdict::kEmpty) != blanksOnly) std::abort();
+
+  // A message quotes the answer whole, or its first 57 to 60 bytes and "...".
+  const std::string shown = ShortenedForMessage(text);
+  if (text.size() <= kMostAnswerBytesShown) {
+    if (shown != text) std::abort();
+  } else {
+    const std::size_t kept = shown.size() - 3;
+    if (!shown.ends_with("...") || kept > kMostAnswerBytesShown || kept + 3 < kMostAnswerBytesShown ||
+        text.substr(0, kept) != std::string_view(shown).substr(0, kept)) {
+      std::abort();
+    }
+  }
 }
 
 }  // namespace plant::testing

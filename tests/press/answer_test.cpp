@@ -18,7 +18,8 @@ TEST(ValidateAnswer, EveryKindOfAnswer) {
   using V = AnswerVerdict;
   const AnswerCase cases[] = {
       {"", V::kEmpty, 0},
-      {"   ", V::kNotANumber, 0},
+      {"   ", V::kEmpty, 0},
+      {" \t\r\n\v\f", V::kEmpty, 0},
       {"3", V::kDraw, 3},
       {" 3 ", V::kDraw, 3},
       {"\t3\n", V::kDraw, 3},
@@ -46,8 +47,8 @@ TEST(ValidateAnswer, EveryKindOfAnswer) {
       {"-inf", V::kNotANumber, 0},
       {"nan", V::kNotANumber, 0},
       {"1e400", V::kNotANumber, 0},
-      {"1" + std::string(400, '0') + "e-10", V::kNotANumber, 0},
-      {"1" + std::string(400, '0') + "e-398", V::kDraw, 100},
+      {std::string("1").append(400, '0').append("e-10"), V::kNotANumber, 0},
+      {std::string("1").append(400, '0').append("e-398"), V::kDraw, 100},
       {"e5", V::kNotANumber, 0},
       {"1e", V::kNotANumber, 0},
       {"-", V::kNotANumber, 0},
@@ -64,6 +65,30 @@ TEST(ValidateAnswer, EveryKindOfAnswer) {
     EXPECT_EQ(answer.verdict, c.verdict) << '"' << shown << '"';
     EXPECT_EQ(answer.IterationCount, c.count) << '"' << shown << '"';
   }
+}
+
+// A message quotes a long answer by its first 60 bytes at most, never half a character.
+TEST(ShortenedForMessage, CutsBetweenCharacters) {
+  const std::string sevens[] = {std::string(56, '7'), std::string(57, '7'), std::string(58, '7'), std::string(59, '7'),
+                                std::string(60, '7')};
+  const std::string cyrillic = "\xD0\x96";           // two bytes
+  const std::string ideograph = "\xE6\xA4\x8D";      // three bytes
+  const std::string seedling = "\xF0\x9F\x8C\xB1";  // four bytes
+  const struct {
+    std::string answer;
+    std::string shown;
+  } cases[] = {
+      {"", ""},
+      {sevens[4], sevens[4]},
+      {sevens[4] + "1", sevens[4] + "..."},
+      {sevens[3] + cyrillic, sevens[3] + "..."},
+      {sevens[2] + ideograph + "1", sevens[2] + "..."},
+      {sevens[1] + seedling, sevens[1] + "..."},
+      {sevens[0] + seedling + "1", sevens[0] + seedling + "..."},
+      {sevens[4] + seedling, sevens[4] + "..."},
+      {std::string(70, '\x80'), std::string(60, '\x80') + "..."},  // no UTF-8 at all: cut at the limit
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenedForMessage(c.answer), c.shown) << c.answer.size() << " bytes";
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "canvas/raster_canvas.h"
 #include "canvas/trace_canvas.h"
+#include "canvas/trace_digest.h"
 #include "support/stage_digests.h"
 #include "support/temporary_directory.h"
 
@@ -67,15 +69,13 @@ TEST_F(PressTest, AnswersDecideHowManyCrownsGrow) {
 }
 
 std::string Digest(const char* answer, Generator& generator, float clock) {
-  QCryptographicHash digest(QCryptographicHash::Sha256);
-  TraceCanvas trace([&](std::span<const std::byte> bytes) {
-    digest.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-  });
+  TraceDigest digest;
+  TraceCanvas trace([&](std::span<const std::byte> bytes) { digest.Add(bytes); });
   PressContext context(generator);
   context.clock = Clock::Frozen(clock);
   Press(answer, trace, context);
   trace.Flush();
-  return digest.result().toHex().toStdString();
+  return digest.Finish();
 }
 
 TEST_F(PressTest, AFrozenClockMakesThePictureReproducibleAndTheGeneratorCarriesOver) {
@@ -84,6 +84,45 @@ TEST_F(PressTest, AFrozenClockMakesThePictureReproducibleAndTheGeneratorCarriesO
   EXPECT_EQ(Digest("2", second, 43200.25f), once);
   // The generator's state outlives the press: the second press grows other crowns over the same body.
   EXPECT_NE(Digest("2", first, 43200.25f), once);
+}
+
+// Forwards to a raster canvas as a type of its own, so the press plots every dot in order, as it
+// does on a trace, instead of only the outline dots that can show.
+class EveryDotRaster {
+ public:
+  explicit EveryDotRaster(RasterCanvas& canvas) : canvas_(canvas) {}
+  void SetPenWidth(std::int16_t width) { canvas_.SetPenWidth(width); }
+  void SetPenColour(Rgb colour) { canvas_.SetPenColour(colour); }
+  void PlotPoint(float x, float y) { canvas_.PlotPoint(x, y); }
+
+ private:
+  RasterCanvas& canvas_;
+};
+
+// A whole press on pixels paints what plotting every dot in order paints, whatever the answer, the
+// clock, the canvas and its scale.
+TEST_F(PressTest, PixelsEqualThoseOfEveryDotInOrder) {
+  const struct {
+    const char* answer;
+    float clock;
+    int width, height, scale;
+  } cases[] = {{"1", 43200.25f, 1024, 768, 1}, {"3", 1234.5f, 333, 222, 2}, {"2", 0, 64, 48, 8},
+               {"1", 86399.5f, 1920, 1080, 1}, {"4", 61.25f, 97, 301, 3}};
+  for (const auto& c : cases) {
+    RasterCanvas culled(c.width, c.height, c.scale), full(c.width, c.height, c.scale);
+    EveryDotRaster everyDot(full);
+    Generator first, second;
+    PressContext culledContext(first), fullContext(second);
+    culledContext.clock = Clock::Frozen(c.clock);
+    fullContext.clock = Clock::Frozen(c.clock);
+    ASSERT_EQ(Press(c.answer, culled, culledContext).result, PressResult::kDrawn);
+    ASSERT_EQ(Press(c.answer, everyDot, fullContext).result, PressResult::kDrawn);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(culled.width()) * culled.height(); ++i) {
+      differing += culled.pixels()[i] != full.pixels()[i];
+    }
+    EXPECT_EQ(differing, 0u) << c.answer << " at " << c.clock << ", " << c.width << "x" << c.height << " scale " << c.scale;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, StoreFault,
     ::testing::Values(
         FaultCase{"DirectoryNotCreatable", Call::kMakeDirectory, 1, EACCES, -1, "Cannot make a scratch directory", "Permission denied"},
+        FaultCase{"DirectoryNotLockable", Call::kLock, 1, ENOLCK, -1, "Cannot lock the scratch directory", "No locks available"},
         FaultCase{"NoSpaceToCreate", Call::kOpenAt, 1, ENOSPC, -1, "VELMX1.VBP", "No space left on device"},
         FaultCase{"NoSpaceMidway", Call::kWriteAt, 57, ENOSPC, -1, "Cannot write", "No space left on device"},
         FaultCase{"FileTooLarge", Call::kWriteAt, 3, EFBIG, -1, "VELMX1.VBP", "File too large"},

@@ -5,15 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QImage>
-
 #include <array>
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "picture/png_reader.h"
+#include "picture/png_writer.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -89,9 +91,10 @@ TEST(PlantRender, DrawsAReproduciblePictureAndTrace) {
   EXPECT_EQ(second.out, first.out);
   EXPECT_EQ(first.out.size(), 65u);  // a SHA-256 in hex and a newline
 
-  const QImage picture(QString::fromStdString(temporary.File("plant.png")));
-  EXPECT_EQ(picture.size(), QSize(400, 300));
-  EXPECT_EQ(picture.pixel(253, 266), qRgb(0, 255, 0)) << "the stem, at x = 3800 twips";
+  const plant::DecodedPng picture = plant::ReadPng(temporary.File("plant.png"));
+  ASSERT_EQ(picture.width, 400);
+  ASSERT_EQ(picture.height, 300);
+  EXPECT_EQ(picture.pixels[266 * 400 + 253], 0xFF00FF00u) << "the stem, at x = 3800 twips";
   // Two crowns after the plant body's 21,518,749 dots, each plotting at least its trunk.
   EXPECT_GT(temporary.Read("trace.bin").size(), (21518749u + 2 * 352u) * 12);
   // The scratch files were made in the named directory and deleted from it.
@@ -109,7 +112,7 @@ TEST(PlantRender, HostileAnswers) {
     int status;
     std::string says;
   } cases[] = {
-      {"   ", 2, "not a number"},     {"3abc", 2, "not a number"},   {"inf", 2, "not a number"},
+      {"   ", 0, "nothing to draw"},  {"3abc", 2, "not a number"},   {"inf", 2, "not a number"},
       {"nan", 2, "not a number"},     {"1e400", 2, "not a number"},  {"0x10", 2, "not a number"},
       {"3 4", 2, "not a number"},     {"1,234.5", 2, "not a number"}, {"\xef\xbc\x93", 2, "not a number"},
       {"0.7", 0, "nothing to draw"},  {"-0.5", 0, "nothing to draw"}, {"1e-2", 0, "nothing to draw"},
@@ -203,13 +206,81 @@ TEST(PlantRender, ScaleDrawsAtHigherResolution) {
   ASSERT_EQ(Render(common + temporary.File("one.png") + " --scale 1").status, 0);
   ASSERT_EQ(Render(common + temporary.File("three.png") + " --scale 3").status, 0);
   EXPECT_EQ(temporary.Read("plain.png"), temporary.Read("one.png"));
-  const QImage three(QString::fromStdString(temporary.File("three.png")));
-  ASSERT_EQ(three.size(), QSize(1200, 1680));
+  const plant::DecodedPng three = plant::ReadPng(temporary.File("three.png"));
+  ASSERT_EQ(three.width, 1200);
+  ASSERT_EQ(three.height, 1680);
   const int row = 7500 * 3 / 15;  // through the base stem, whose dots are 8 pixels wide
   int green = 0;
-  for (int x = (3800 - 225) * 3 / 15; x < (3800 + 225) * 3 / 15; ++x) green += three.pixel(x, row) == qRgb(0, 255, 0);
+  for (int x = (3800 - 225) * 3 / 15; x < (3800 + 225) * 3 / 15; ++x) green += three.pixels[row * 1200 + x] == 0xFF00FF00u;
   EXPECT_EQ(green, 24);
   EXPECT_EQ(Render(common + temporary.File("x.png") + " --scale 9").status, 2);
+}
+
+// Every PNG carries its recipe, and --replay draws the picture again from it alone: a live press
+// pixel for pixel, a frozen one to the same digest, at another scale the same picture sharper.
+TEST(PlantRender, ReplayDrawsAPictureAgainFromItsRecipe) {
+  plant::testing::TemporaryDirectory temporary;
+  const std::string environment = "TMPDIR=" + temporary.path();
+  const std::string live = temporary.File("live.png"), again = temporary.File("again.png");
+  ASSERT_EQ(Render("--answer 3 --size 320x240 --output " + live, environment).status, 0);
+  ASSERT_EQ(Render("--replay " + live + " --output " + again, environment).status, 0);
+  const plant::DecodedPng original = plant::ReadPng(live), redrawn = plant::ReadPng(again);
+  EXPECT_EQ(redrawn.pixels, original.pixels);
+  // The redrawn picture carries the recipe again.
+  const RenderRun twice = Render("--replay " + again + " --digest", environment);
+  EXPECT_EQ(twice.status, 0) << twice.out;
+  EXPECT_EQ(twice.out, Render("--replay " + live + " --digest", environment).out);
+
+  const std::string frozen = temporary.File("frozen.png");
+  ASSERT_EQ(Render("--answer 2 --clock 43200.25 --output " + frozen, environment).status, 0);
+  EXPECT_EQ(Render("--replay " + frozen + " --digest", environment).out,
+            Render("--answer 2 --clock 43200.25 --digest", environment).out);
+
+  const std::string sharp = temporary.File("sharp.png");
+  ASSERT_EQ(Render("--replay " + live + " --scale 3 --output " + sharp, environment).status, 0);
+  const plant::DecodedPng three = plant::ReadPng(sharp);
+  EXPECT_EQ(three.width, 960);
+  EXPECT_EQ(three.height, 720);
+  EXPECT_EQ(three.pixelsPerMetre, 11339u);
+  std::remove(live.c_str()), std::remove(again.c_str()), std::remove(frozen.c_str()), std::remove(sharp.c_str());
+  EXPECT_TRUE(temporary.Entries().empty());
+}
+
+// A picture to replay can come from anywhere: one without a recipe, with a damaged one, or not a
+// picture at all, is refused in words with status 2, and nothing is written.
+TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
+  plant::testing::TemporaryDirectory temporary;
+  const auto picture = [&](const std::string& name, std::vector<plant::PngText> texts) {
+    std::FILE* file = std::fopen(temporary.File(name).c_str(), "wb");
+    const plant::Rgb white[] = {{255, 255, 255}};
+    plant::PngLayout layout;
+    layout.width = layout.height = 4;
+    layout.palette = white;
+    plant::WritePng(file, layout, [](int, std::uint8_t* row) { std::fill(row, row + 4, 0); }, {texts, 0});
+    std::fclose(file);
+    return temporary.File(name);
+  };
+  std::ofstream(temporary.File("text.png")) << "not a picture";
+  const std::string recipe = "plant recipe 1\nprogram plant 1.0.0\ncanvas 64x48 scale 1\npress 1 drawn\nclock 43200.25*5\n";
+  const struct {
+    std::string file;
+    std::string says;
+  } cases[] = {
+      {picture("plain.png", {}), "carries no plant recipe"},
+      {picture("foreign.png", {{"Comment", "plant recipe 1"}}), "carries no plant recipe"},
+      {picture("damaged.png", {{"plant recipe", "plant recipe 1\ncanvas 0x0 scale 1\n"}}), "damaged recipe"},
+      {picture("later.png", {{"plant recipe", "plant recipe 2\n"}}), "damaged recipe"},
+      {picture("too-few-readings.png", {{"plant recipe", recipe}}), "did not draw as recorded"},
+      {temporary.File("text.png"), "not a PNG"},
+      {temporary.File("missing.png"), "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const RenderRun run = Render("--replay " + c.file + " --output " + temporary.File("out.png"), "TMPDIR=" + temporary.path());
+    EXPECT_EQ(run.status, 2) << c.file << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.file << "\n" << run.out;
+    EXPECT_FALSE(std::ifstream(temporary.File("out.png")).good()) << c.file;
+  }
+  EXPECT_EQ(Render("--replay x.png --answer 2 --digest").status, 2);
 }
 
 }  // namespace

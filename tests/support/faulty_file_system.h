@@ -13,7 +13,7 @@ namespace plant::testing {
 // be preceded by something done behind the store's back. It also logs what is deleted.
 class FaultyFileSystem : public FileSystem {
  public:
-  enum class Call { kMakeDirectory, kOpenAt, kReadAt, kWriteAt, kStatus, kClose, kUnlinkAt };
+  enum class Call { kMakeDirectory, kOpenAt, kReadAt, kWriteAt, kStatus, kClose, kUnlinkAt, kLock };
 
   void FailOn(Call call, int nth, int error, ssize_t shortResult = -1) {
     call_ = call, nth_ = nth, error_ = error, shortResult_ = shortResult;
@@ -48,6 +48,10 @@ class FaultyFileSystem : public FileSystem {
   int Status(int fd, struct stat* status) override {
     if (Fails(Call::kStatus)) return -1;
     return real_.Status(fd, status);
+  }
+  int Lock(int fd, int operation) override {
+    if (Fails(Call::kLock)) return -1;
+    return real_.Lock(fd, operation);
   }
   int Close(int fd) override {
     const int result = real_.Close(fd);  // the descriptor is gone either way, as with a real failing close

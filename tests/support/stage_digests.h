@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCryptographicHash>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "canvas/trace_canvas.h"
+#include "canvas/trace_digest.h"
 
 namespace plant::testing {
 
@@ -16,11 +15,11 @@ namespace plant::testing {
 class StageDigests {
  public:
   explicit StageDigests(std::vector<std::uint64_t> stageStarts) : starts_(std::move(stageStarts)) {
-    for (std::size_t i = 0; i < starts_.size(); ++i) stages_.push_back(std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256));
+    for (std::size_t i = 0; i < starts_.size(); ++i) stages_.push_back(std::make_unique<TraceDigest>());
   }
 
   void Consume(std::span<const std::byte> bytes) {
-    whole_.addData(View(bytes));
+    whole_.Add(bytes);
     while (!bytes.empty()) {
       const std::uint64_t record = offset_ / TraceCanvas::kRecordSize;
       std::size_t stage = 0;
@@ -30,24 +29,21 @@ class StageDigests {
         const std::uint64_t stageEnd = starts_[stage + 1] * TraceCanvas::kRecordSize;
         take = static_cast<std::size_t>(std::min<std::uint64_t>(take, stageEnd - offset_));
       }
-      if (record >= starts_.front()) stages_[stage]->addData(View(bytes.first(take)));
+      if (record >= starts_.front()) stages_[stage]->Add(bytes.first(take));
       bytes = bytes.subspan(take);
       offset_ += take;
     }
   }
 
-  std::string Whole() const { return whole_.result().toHex().toStdString(); }
-  std::string Stage(std::size_t index) const { return stages_[index]->result().toHex().toStdString(); }
+  // Each ends its digest: ask once.
+  std::string Whole() { return whole_.Finish(); }
+  std::string Stage(std::size_t index) { return stages_[index]->Finish(); }
   std::uint64_t records() const { return offset_ / TraceCanvas::kRecordSize; }
 
  private:
-  static QByteArrayView View(std::span<const std::byte> bytes) {
-    return QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  }
-
   std::vector<std::uint64_t> starts_;
-  std::vector<std::unique_ptr<QCryptographicHash>> stages_;
-  QCryptographicHash whole_{QCryptographicHash::Sha256};
+  std::vector<std::unique_ptr<TraceDigest>> stages_;
+  TraceDigest whole_;
   std::uint64_t offset_ = 0;
 };
 

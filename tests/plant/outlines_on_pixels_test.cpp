@@ -1,4 +1,4 @@
-#include "plant/parallel_outlines.h"
+#include "plant/outlines_on_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +28,27 @@ std::size_t DifferingPixels(const RasterCanvas& a, const RasterCanvas& b) {
   return differing;
 }
 
-TEST(ParallelOutlines, PaintExactlyTheSingleThreadPicture) {
-  for (int scale : {1, 2}) {
-    RasterCanvas twoThreads(1024, 768, scale);
-    RasterCanvas oneThread(1024, 768, scale);
-    SingleThreadRaster forwarding(oneThread);
-    DrawPlantBody(twoThreads);
-    DrawPlantBody(forwarding);
-    EXPECT_EQ(DifferingPixels(twoThreads, oneThread), 0u) << "scale " << scale;
+// Only the outline dots that can show, on two threads, paint exactly what every dot in order paints:
+// the usual canvas, odd and tiny ones, a canvas below the midribs, sharp scales, and canvases
+// larger than the whole drawing.
+TEST(OutlinesOnPixels, PaintExactlyWhatEveryDotInOrderPaints) {
+  const struct {
+    int width, height, scale;
+  } canvases[] = {{1024, 768, 1}, {1024, 768, 2}, {1, 1, 1},      {37, 53, 3},     {641, 479, 1},
+                  {200, 20, 5},   {300, 200, 8},  {2500, 2000, 1}, {1300, 1000, 2}};
+  for (const auto& c : canvases) {
+    RasterCanvas culled(c.width, c.height, c.scale);
+    RasterCanvas full(c.width, c.height, c.scale);
+    SingleThreadRaster everyDot(full);
+    DrawPlantBody(culled);
+    DrawPlantBody(everyDot);
+    EXPECT_EQ(DifferingPixels(culled, full), 0u) << c.width << "x" << c.height << " at scale " << c.scale;
   }
 }
 
 // A drawing stops only at its checkpoints, never inside the two-thread outline stage: stopped at
 // the second checkpoint, both threads have drawn all of the first pass's outlines and nothing more.
-TEST(ParallelOutlines, AStopComesBetweenStagesNeverInsideOne) {
+TEST(OutlinesOnPixels, AStopComesBetweenStagesNeverInsideOne) {
   RasterCanvas stopped(400, 560);
   Checkpoints stopAtSecond(std::stop_token{}, 2);
   EXPECT_THROW(DrawPlantBody(stopped, stopAtSecond), DrawingStopped);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace plant {
+
+// An output could not be opened, written or put in place; what() reads
+// "Cannot write TARGET: <reason>".
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An output written under a temporary name beside its target and renamed over the target only
+// once complete, so a failed or interrupted run leaves an existing file untouched and no partial
+// one. The temporary gets the mode a plain fopen would give, or the existing target's mode.
+//
+// Targets that cannot be replaced by a rename are written directly, as fopen(target, "w") would:
+// anything that exists but is not a regular file (/dev/null, a FIFO, a pipe) and paths naming an
+// already open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N). A symbolic link is followed,
+// and the file it leads to is replaced, so the link stays.
+class OutputFile {
+ public:
+  // Opens now, so that a target that cannot be written is found before any work.
+  explicit OutputFile(std::string target);
+  ~OutputFile();  // without Commit: the temporary is removed and the target left as it was
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Null once committed. The first failed write's reason is kept for Commit, so it is never
+  // lost even when the caller does not check each write.
+  std::FILE* stream() { return stream_; }
+
+  // Flushes, syncs and closes, checking each step, then renames the temporary into place.
+  void Commit();
+
+  const std::string& target() const { return target_; }
+
+ private:
+  [[noreturn]] void Fail(int error) const;
+  void OpenInPlace();
+  void OpenBeside();
+  void OpenStream();
+  void RemoveTemporary() noexcept;
+
+  static ssize_t WriteAll(void* self, const char* data, std::size_t size);
+  static int CloseDescriptor(void* self);
+
+  std::string target_;
+  std::string destination_;  // the file the temporary replaces; empty when written in place
+  std::string temporary_;    // empty when written in place or once renamed
+  int descriptor_ = -1;
+  std::FILE* stream_ = nullptr;
+  int writeError_ = 0;
+};
+
+}  // namespace plant

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture/png_writer.h"
+
+namespace plant {
+
+// What a PNG may claim before it is refused, so that a hostile file cannot make the reader
+// allocate more than this.
+struct PngLimits {
+  long long mostPixelsASide = 32767;
+  long long mostPixels = 1LL << 28;
+  std::size_t mostTextBytes = 64u << 20;  // all text and other stored chunks, after decompression
+};
+
+struct DecodedPng {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB, top row first; any transparency is dropped
+  std::vector<PngText> texts;         // every tEXt, zTXt and iTXt chunk in file order, as UTF-8
+  std::uint32_t pixelsPerMetre = 0;   // from pHYs when its unit is the metre and x equals y
+};
+
+// Both throw PictureError naming the file and the reason: it cannot be opened (the system's
+// error text), is not a PNG, is damaged, or exceeds `limits`.
+DecodedPng ReadPng(const std::string& path, const PngLimits& limits = {});
+
+// Only the texts. libspng cannot skip the image data, and texts may follow it, so the pixels are
+// still inflated, one row at a time and without colour conversion.
+std::vector<PngText> ReadPngTexts(const std::string& path, const PngLimits& limits = {});
+
+}  // namespace plant

@@ -1,0 +1,181 @@
+#include "picture/png_writer.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace plant {
+namespace {
+
+using EncoderContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
+
+// Texts longer than this are deflated; shorter ones gain too little to be worth hiding from
+// tools that only show tEXt.
+constexpr std::size_t kLongestPlainText = 256;
+
+[[noreturn]] void Fail(const std::string& reason) { throw PictureError("Cannot write PNG: " + reason); }
+
+// The encoder's output goes through here so that the errno of a failed write is kept: libspng
+// only reports that some write failed.
+struct FileSink {
+  std::FILE* file = nullptr;
+  int error = 0;
+};
+
+int WriteToSink(spng_ctx*, void* user, void* data, std::size_t length) {
+  FileSink& sink = *static_cast<FileSink*>(user);
+  errno = 0;
+  if (std::fwrite(data, 1, length, sink.file) == length) return 0;
+  sink.error = errno != 0 ? errno : EIO;
+  return SPNG_IO_ERROR;
+}
+
+// A write error says more than libspng's code for it, so it wins.
+void Check(int status, const FileSink& sink, const std::string& step) {
+  if (sink.error != 0) Fail(std::strerror(sink.error));
+  if (status != 0) Fail(step + ": " + spng_strerror(status));
+}
+
+// The fewest bits per pixel that still name every palette entry.
+std::uint8_t IndexBitDepth(std::size_t paletteSize) {
+  if (paletteSize <= 2) return 1;
+  if (paletteSize <= 4) return 2;
+  if (paletteSize <= 16) return 4;
+  return 8;
+}
+
+// tEXt and zTXt hold Latin-1 with line feeds only; anything else needs UTF-8 in iTXt. Plain
+// ASCII is the same in both, so it takes the chunk every reader knows.
+bool IsPlainAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 32 && byte <= 126) || byte == '\n';
+  });
+}
+
+void CheckText(const PngText& text) {
+  const std::string& keyword = text.keyword;
+  if (keyword.empty() || keyword.size() > 79) Fail("the text keyword \"" + keyword + "\" is not 1 to 79 characters long");
+  if (keyword.find('\0') != std::string::npos) Fail("a text keyword contains a NUL byte");
+  if (text.text.empty()) Fail("the text for \"" + keyword + "\" is empty");
+  if (text.text.find('\0') != std::string::npos) Fail("the text for \"" + keyword + "\" contains a NUL byte");
+}
+
+void SetTexts(spng_ctx* context, const std::vector<PngText>& texts) {
+  if (texts.empty()) return;
+  // libspng keeps these pointers until the chunks are written, which is within WritePng.
+  static char noTranslation[] = "";
+  std::vector<spng_text> chunks(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const PngText& text = texts[i];
+    CheckText(text);
+    spng_text& chunk = chunks[i];
+    std::memcpy(chunk.keyword, text.keyword.c_str(), text.keyword.size() + 1);
+    chunk.text = const_cast<char*>(text.text.c_str());
+    chunk.length = text.text.size();
+    const bool compressed = text.text.size() > kLongestPlainText;
+    if (IsPlainAscii(text.text)) {
+      chunk.type = compressed ? SPNG_ZTXT : SPNG_TEXT;
+    } else {
+      chunk.type = SPNG_ITXT;
+      chunk.compression_flag = compressed ? 1 : 0;
+      chunk.language_tag = noTranslation;
+      chunk.translated_keyword = noTranslation;
+    }
+  }
+  const int status = spng_set_text(context, chunks.data(), static_cast<std::uint32_t>(chunks.size()));
+  if (status == SPNG_ETEXT_KEYWORD) {
+    Fail("a text keyword is not printable Latin-1 without leading, trailing or doubled spaces");
+  }
+  if (status != 0) Fail(std::string("the texts were refused: ") + spng_strerror(status));
+}
+
+// Packs one-byte palette indices into `depth` bits each, leftmost pixel in the high bits.
+void PackIndices(const std::vector<std::uint8_t>& indices, std::uint8_t depth, std::vector<std::uint8_t>& packed) {
+  const std::size_t perByte = 8 / depth;
+  for (std::size_t out = 0, x = 0; out < packed.size(); ++out) {
+    unsigned byte = 0;
+    for (std::size_t k = 0; k < perByte; ++k, ++x) byte = byte << depth | (x < indices.size() ? indices[x] : 0u);
+    packed[out] = static_cast<std::uint8_t>(byte);
+  }
+}
+
+// A canvas bug would otherwise become a silently wrong colour, or spill into the next pixel.
+void CheckIndices(const std::vector<std::uint8_t>& row, std::size_t paletteSize, int y) {
+  std::uint8_t highest = 0;
+  for (const std::uint8_t index : row) highest = std::max(highest, index);
+  if (highest < paletteSize) return;
+  const auto outside = std::find_if(row.begin(), row.end(), [&](std::uint8_t index) { return index >= paletteSize; });
+  Fail("pixel " + std::to_string(outside - row.begin()) + " of row " + std::to_string(y) + " is colour " +
+       std::to_string(*outside) + ", beyond the palette of " + std::to_string(paletteSize));
+}
+
+}  // namespace
+
+void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows, const PngMetadata& metadata) {
+  if (file == nullptr) Fail("no file to write to");
+  if (layout.width <= 0 || layout.height <= 0) {
+    Fail("a picture of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels is empty");
+  }
+  if (layout.palette.size() > 256) Fail("a palette holds at most 256 colours");
+  if (layout.compressionLevel < -1 || layout.compressionLevel > 9) {
+    Fail("compression level " + std::to_string(layout.compressionLevel) + " is not between 0 and 9");
+  }
+  const bool indexed = !layout.palette.empty();
+  const std::uint8_t depth = indexed ? IndexBitDepth(layout.palette.size()) : 8;
+  const auto width = static_cast<std::size_t>(layout.width);
+
+  EncoderContext context(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
+  if (!context) Fail("out of memory");
+  spng_ctx* png = context.get();
+  FileSink sink{file};
+  Check(spng_set_png_stream(png, WriteToSink, &sink), sink, "setting the output");
+  const int level = layout.compressionLevel == -1 ? kDefaultPngCompressionLevel : layout.compressionLevel;
+  Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, level), sink, "setting the compression");
+  // On the program's flat-coloured drawings unfiltered RGB rows came out smaller than libspng's
+  // adaptive filtering, and four times faster. Indexed rows are never filtered anyway.
+  Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING), sink, "setting the row filters");
+
+  spng_ihdr header{};
+  header.width = static_cast<std::uint32_t>(layout.width);
+  header.height = static_cast<std::uint32_t>(layout.height);
+  header.bit_depth = depth;
+  header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR;
+  Check(spng_set_ihdr(png, &header), sink, "setting the header");
+
+  if (indexed) {
+    spng_plte palette{};
+    palette.n_entries = static_cast<std::uint32_t>(layout.palette.size());
+    for (std::size_t i = 0; i < layout.palette.size(); ++i) {
+      palette.entries[i] = {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue, 255};
+    }
+    Check(spng_set_plte(png, &palette), sink, "setting the palette");
+  }
+  if (metadata.pixelsPerMetre != 0) {
+    spng_phys density{metadata.pixelsPerMetre, metadata.pixelsPerMetre, 1};
+    Check(spng_set_phys(png, &density), sink, "setting the pixel density");
+  }
+  SetTexts(png, metadata.texts);
+
+  Check(spng_encode_image(png, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE), sink,
+        "starting the image");
+
+  std::vector<std::uint8_t> row(indexed ? width : 3 * width);
+  std::vector<std::uint8_t> packed(depth < 8 ? (width * depth + 7) / 8 : 0);
+  for (int y = 0; y < layout.height; ++y) {
+    rows(y, row.data());
+    if (indexed) CheckIndices(row, layout.palette.size(), y);
+    if (depth < 8) PackIndices(row, depth, packed);
+    const std::vector<std::uint8_t>& scanline = depth < 8 ? packed : row;
+    const int status = spng_encode_row(png, scanline.data(), scanline.size());
+    Check(status == SPNG_EOI ? 0 : status, sink, "encoding row " + std::to_string(y));
+  }
+
+  errno = 0;
+  if (std::fflush(file) != 0 || std::ferror(file)) Fail(std::strerror(errno != 0 ? errno : EIO));
+}
+
+}  // namespace plant

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "canvas/palette.h"
+
+namespace plant {
+
+// A PNG could not be written or read; what() names the reason in words.
+class PictureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One text chunk. The keyword is 1 to 79 printable Latin-1 characters (no leading, trailing or
+// doubled spaces); the text is UTF-8, not empty, without NUL bytes.
+struct PngText {
+  std::string keyword;
+  std::string text;
+  friend bool operator==(const PngText&, const PngText&) = default;
+};
+
+struct PngMetadata {
+  std::vector<PngText> texts;        // written before the image data, compressed when long
+  std::uint32_t pixelsPerMetre = 0;  // written as pHYs (same in x and y) when not 0
+};
+
+struct PngLayout {
+  int width = 0;
+  int height = 0;
+  // Not empty: an indexed PNG with this palette (at most 256 colours), rows hold one palette index
+  // a byte. Empty: an 8-bit RGB PNG, rows hold R, G, B bytes.
+  std::span<const Rgb> palette;
+  int compressionLevel = -1;  // zlib level 0..9; -1 picks kDefaultPngCompressionLevel
+};
+
+// Measured on a synthetic 1024 x 768 drawing, 91% white with thin green curves, yellow blobs and
+// coloured dots, 16 colours packed 4 bits a pixel: level 1 gives 91 kB in 3 ms, level 4 76 kB in
+// 4.5 ms, level 6 69 kB in 16 ms, level 9 63 kB in 235 ms. Level 4 is where more time stops
+// buying much. RGB rows follow the same curve at about 1.6 times the size.
+inline constexpr int kDefaultPngCompressionLevel = 4;
+
+// Fills `row` (width bytes when indexed, 3 * width for RGB) with picture row `y`, top row first.
+using PngRowSource = std::function<void(int y, std::uint8_t* row)>;
+
+// Writes the PNG to `file` one row at a time, so the caller never needs a second copy of the
+// picture, and flushes `file`. Throws PictureError: for a failed write it carries the system's
+// error text (e.g. "No space left on device").
+void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows, const PngMetadata& metadata);
+
+}  // namespace plant

@@ -1,0 +1,117 @@
+#include "plant/outlines_on_pixels.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "numeric/counting_loop.h"
+
+namespace plant {
+namespace {
+
+struct Run {
+  std::size_t begin, end;  // scale indices
+};
+
+// The scales at which height(i), monotone in i, lies strictly between top and bottom.
+template <class Height>
+Run VisibleRun(std::size_t scales, bool rising, float top, float bottom, Height&& height) {
+  const auto firstWhere = [&](auto&& holds) {
+    std::size_t low = 0, high = scales;  // holds(i) is false below the answer and true from it on
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (holds(height(middle))) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    return low;
+  };
+  if (rising) {
+    return {firstWhere([&](float y) { return y > top; }), firstWhere([&](float y) { return y >= bottom; })};
+  }
+  return {firstWhere([&](float y) { return y < bottom; }), firstWhere([&](float y) { return y <= top; })};
+}
+
+class OutlineDots {
+ public:
+  OutlineDots(RasterCanvas& canvas, const FoliagePass& pass, const std::vector<double>& scales)
+      : canvas_(canvas), midrib_(7000 / pass.PassFactor), scales_(scales) {
+    for (double s : scales) scaleShift_.push_back(61.5 * (pass.LeafScale - s));
+  }
+
+  // Every dot of one curve at one abscissa, over all scales, that can show.
+  void Draw(double E, double H, double HD) {
+    const float top = canvas_.visibleTop(), bottom = canvas_.visibleBottom();
+    const auto dy = [&](std::size_t i) { return (scales_[i] * H) * DiagonalFactor; };
+    // With H >= 0 the +H height falls as the scale grows and the -H height rises.
+    const Run plus = VisibleRun(scales_.size(), H < 0, top, bottom,
+                                [&](std::size_t i) { return static_cast<float>(midrib_ - dy(i)); });
+    const Run minus = VisibleRun(scales_.size(), H >= 0, top, bottom,
+                                 [&](std::size_t i) { return static_cast<float>(midrib_ + dy(i)); });
+    for (std::size_t i = plus.begin; i < plus.end; ++i) {
+      const double s = scales_[i];
+      const double sE = s * E;
+      const double rightBase = (sE + 4000) + scaleShift_[i];
+      const double leftBase = sE + scaleShift_[i];
+      const double dx = HD * s;
+      const float y = static_cast<float>(midrib_ - dy(i));
+      canvas_.PlotPointShared(static_cast<float>(rightBase - dx), y);
+      canvas_.PlotPointShared(static_cast<float>(3600 - (leftBase - dx)), y);
+    }
+    for (std::size_t i = minus.begin; i < minus.end; ++i) {
+      const double s = scales_[i];
+      const double sE = s * E;
+      const double rightBase = (sE + 4000) + scaleShift_[i];
+      const double leftBase = sE + scaleShift_[i];
+      const double dx = HD * s;
+      const float y = static_cast<float>(midrib_ + dy(i));
+      canvas_.PlotPointShared(static_cast<float>(rightBase + dx), y);
+      canvas_.PlotPointShared(static_cast<float>(3600 - (leftBase + dx)), y);
+    }
+  }
+
+ private:
+  RasterCanvas& canvas_;
+  const double midrib_;
+  const std::vector<double>& scales_;
+  std::vector<double> scaleShift_;  // 61.5 * (LeafScale - s) for every scale
+};
+
+}  // namespace
+
+void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const ProfileSamples& samples) {
+  std::vector<double> scales;
+  CountingLoop<double>(0.4, pass.LeafScale + 0.2, 0.15, [&](double OutlineScale) { scales.push_back(OutlineScale); });
+  canvas.SetPenColour(PaletteColour(2));  // as the stage sets it at every abscissa
+  OutlineDots dots(canvas, pass, scales);
+
+  // The abscissae, dealt out alternately, so both threads meet the teeth and the far dots alike.
+  const auto drawEvery = [&](std::size_t first) {
+    for (std::size_t n = first; n < samples.outline.size(); n += 2) {
+      const CurveSample& sample = samples.outline[n];
+      for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k]);
+    }
+  };
+  std::exception_ptr helperFailure;
+  std::thread helper([&] {
+    try {
+      drawEvery(1);
+    } catch (...) {
+      helperFailure = std::current_exception();
+    }
+  });
+  try {
+    drawEvery(0);
+  } catch (...) {
+    helper.join();
+    throw;
+  }
+  helper.join();
+  if (helperFailure) std::rethrow_exception(helperFailure);
+}
+
+}  // namespace plant

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "numeric/clock.h"
+#include "press/press.h"
+#include "press/recipe.h"
+
+namespace plant {
+
+// How a press that drew goes into a picture's recipe: its crown count, how far it got, and every
+// clock reading it used. Nothing else decides its dots, given the generator's state before it.
+inline PressRecord RecordOf(double IterationCount, const PressOutcome& outcome, const Clock& clock) {
+  PressRecord record;
+  record.IterationCount = IterationCount;
+  record.clock = clock.readings();
+  if (outcome.result == PressResult::kStopped) {
+    record.ending = PressEnding::kStopped;
+    record.stoppedAtCheckpoint = outcome.checkpoint;
+  } else if (outcome.result == PressResult::kFailed) {
+    record.ending = PressEnding::kFailed;
+    record.failedAtAccess = outcome.failedAccess;
+  }
+  return record;
+}
+
+// Sets a press up to draw a recorded press again: its clock readings, and where it ended.
+inline void ReplayInto(PressContext& context, const PressRecord& record) {
+  context.clock = Clock::Replayed(record.clock);
+  context.stopAtCheckpoint = record.ending == PressEnding::kStopped ? record.stoppedAtCheckpoint : 0;
+  if (record.ending == PressEnding::kFailed) context.failAtAccess = record.failedAtAccess;
+}
+
+// Whether a replayed press went exactly as its record says: it ended the same way and used every
+// reading. A recipe whose press does not is damaged.
+inline bool ReplayedAsRecorded(const PressRecord& record, const PressOutcome& outcome, const Clock& clock) {
+  if (outcome.readingsRanOut || !clock.used_up()) return false;
+  switch (record.ending) {
+    case PressEnding::kDrawn:
+      return outcome.result == PressResult::kDrawn;
+    case PressEnding::kStopped:
+      return outcome.result == PressResult::kStopped && outcome.checkpoint == record.stoppedAtCheckpoint;
+    case PressEnding::kFailed:
+      // A failure recorded past the last access (the files could not be deleted) drew everything.
+      return outcome.result == PressResult::kFailed || outcome.result == PressResult::kDrawn;
+  }
+  return false;
+}
+
+}  // namespace plant

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numeric/clock_readings.h"
+#include "press/option_rules.h"
+
+namespace plant {
+
+// A picture's recipe: everything that decides its pixels, kept as text in a PNG text chunk so that
+// plant-render --replay can draw the picture again dot for dot. A PNG can come from anywhere, so
+// reading a recipe is strict and every quantity in it is bounded.
+//
+//   plant recipe 1
+//   program plant 1.1.0
+//   canvas 1366x768 scale 2
+//   press 2 drawn
+//   clock 43200.25*22401 43200.26*18
+//   press 5 stopped 17
+//   press 1 failed 3
+//   clock 43200.25*5
+//
+// One item a line, each line ended by '\n', printable ASCII only; at most 64 runs a clock line, and
+// a press's clock lines follow it. Numbers are written in exactly one way: the shortest text that
+// reads back to the same value, counts without leading zeros.
+
+inline constexpr std::string_view kRecipeKeyword = "plant recipe";  // the PNG text chunk's keyword
+inline constexpr int kRecipeVersion = 1;
+
+// Bounds a hostile recipe cannot pass: what it may make the reader allocate or loop over.
+inline constexpr std::size_t kMostRecipeBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMostRecipeLineBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMostRecipePresses = 100'000;
+inline constexpr std::size_t kMostRecipeClockRuns = 4'000'000;
+inline constexpr std::size_t kMostRecipeProgramChars = 200;
+
+enum class PressEnding { kDrawn, kStopped, kFailed };
+
+// One press of the start button that drew something.
+struct PressRecord {
+  double IterationCount = 1;                 // whole, at least 1
+  PressEnding ending = PressEnding::kDrawn;
+  std::uint64_t stoppedAtCheckpoint = 0;     // kStopped only: the checkpoint the user stopped at, >= 1
+  std::uint64_t failedAtAccess = 0;          // kFailed only: 0 before any scratch-file access, else the one that failed
+  std::vector<ClockRun> clock;               // every reading in order; empty if stopped before the crowns read it
+
+  friend bool operator==(const PressRecord&, const PressRecord&) = default;
+};
+
+struct Recipe {
+  std::string program;               // who drew it, e.g. "plant 1.1.0": 1 to 200 printable ASCII characters
+  CanvasSize canvas;                 // within CanvasSizeProblem's limits
+  std::vector<PressRecord> presses;  // every press since the window opened, in order: the generator carries over
+
+  // Written out, as CanvasSize has no comparison of its own.
+  friend bool operator==(const Recipe& a, const Recipe& b) {
+    return a.program == b.program && a.canvas.width == b.canvas.width && a.canvas.height == b.canvas.height &&
+           a.canvas.scale == b.canvas.scale && a.presses == b.presses;
+  }
+};
+
+// The recipe as text. Throws std::invalid_argument, naming the fault, if the text would not read
+// back as this very recipe (a rule broken, or a bound passed): such a recipe is never written.
+std::string WriteRecipe(const Recipe& recipe);
+
+// The recipe the text holds, or one English sentence saying what is wrong and on which line.
+Checked<Recipe> ReadRecipe(std::string_view text);
+
+}  // namespace plant

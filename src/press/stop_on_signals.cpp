@@ -1,0 +1,128 @@
+#include "press/stop_on_signals.h"
+
+#include <unistd.h>
+
+#include <system_error>
+
+namespace plant {
+namespace {
+
+// Sent by the destructor to the waiting thread alone, and told from a real one by its sender and
+// value. It is waited for even when it stops nothing.
+int WakeSignal() { return SIGRTMAX; }
+
+// The waiting thread needs little: a small stack lets it start where memory is short.
+constexpr std::size_t kWaiterStack = 256 * 1024;
+
+bool IgnoredAtStart(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void Ignore(int signal) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(signal, &ignore, nullptr);
+}
+
+sigset_t StoppingSignals() {
+  static constexpr int kStandard[] = {
+      SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+      SIGSTKFLT,
+#endif
+  };
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : kStandard) {
+    if (!IgnoredAtStart(signal)) sigaddset(&signals, signal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    if (!IgnoredAtStart(signal)) sigaddset(&signals, signal);
+  }
+  return signals;
+}
+
+}  // namespace
+
+StopOnSignals::StopOnSignals() : signals_(StoppingSignals()) {
+  waited_ = signals_;
+  sigaddset(&waited_, WakeSignal());
+  pthread_sigmask(SIG_BLOCK, &waited_, &previousMask_);
+  Ignore(SIGPIPE);
+  Ignore(SIGXFSZ);
+
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kWaiterStack);
+  const int error = pthread_create(&waiter_, &attributes, &StopOnSignals::Wait, this);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    throw std::system_error(error, std::generic_category(), "cannot start the thread that waits for signals");
+  }
+}
+
+StopOnSignals::~StopOnSignals() {
+  sigval self{};
+  self.sival_ptr = this;
+  // Should the wake-up not be queued (the queue of pending signals full), cancel the thread in its
+  // wait instead.
+  if (pthread_sigqueue(waiter_, WakeSignal(), self) != 0) pthread_cancel(waiter_);
+  pthread_join(waiter_, nullptr);
+}
+
+void* StopOnSignals::Wait(void* self) {
+  auto& stopper = *static_cast<StopOnSignals*>(self);
+  for (;;) {
+    siginfo_t info{};
+    const int signal = sigwaitinfo(&stopper.waited_, &info);
+    if (signal < 0) continue;  // interrupted
+    if (signal == WakeSignal() && info.si_code == SI_QUEUE && info.si_pid == getpid() && info.si_value.sival_ptr == self) {
+      return nullptr;
+    }
+    if (sigismember(&stopper.signals_, signal)) stopper.Take(signal);
+  }
+}
+
+void StopOnSignals::Take(int signal) {
+  int none = 0;
+  if (!received_.compare_exchange_strong(none, signal)) return;
+  source_.request_stop();
+  std::lock_guard lock(mutex_);
+  if (callback_ && !told_) {
+    told_ = true;
+    callback_(signal);
+  }
+}
+
+void StopOnSignals::OnSignal(std::function<void(int)> callback) {
+  std::lock_guard lock(mutex_);
+  callback_ = std::move(callback);
+  const int signal = received_.load();
+  if (callback_ && signal != 0 && !told_) {
+    told_ = true;
+    callback_(signal);
+  }
+}
+
+void StopOnSignals::RaiseReceived() {
+  const int signal = received_.load();
+  if (signal == 0) return;
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);  // sent to this thread alone, where it is now unblocked: the process ends here
+  _exit(128 + signal);
+}
+
+}  // namespace plant

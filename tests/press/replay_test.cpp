@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <string>
+
+#include "canvas/raster_canvas.h"
+#include "press/press.h"
+#include "press/press_record.h"
+#include "support/faulty_file_system.h"
+#include "support/temporary_directory.h"
+
+namespace plant {
+namespace {
+
+using testing::FaultyFileSystem;
+
+std::size_t DifferingPixels(const RasterCanvas& a, const RasterCanvas& b) {
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.width()) * a.height(); ++i) differing += a.pixels()[i] != b.pixels()[i];
+  return differing;
+}
+
+// A press is recorded as it draws, on a live clock, and drawn again from its record alone: the same
+// pixels, whether it drew to the end, was stopped or failed, and the generator carries on alike.
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("TMPDIR", temporary.path().c_str(), 1); }
+  void TearDown() override { unsetenv("TMPDIR"); }
+
+  testing::TemporaryDirectory temporary;
+};
+
+TEST_F(ReplayTest, EveryEndingDrawsAgainExactly) {
+  const struct {
+    const char* name;
+    std::uint64_t stopAt;  // 0: no stop
+    int failingWrite;      // 0: no failure
+    PressResult result;
+  } cases[] = {
+      {"drawn", 0, 0, PressResult::kDrawn},
+      {"stopped among the leaves", 4, 0, PressResult::kStopped},
+      {"stopped in the second crown", kPlantBodyCheckpoints + kCheckpointsPerCrown + 3, 0, PressResult::kStopped},
+      {"failed at the first write", 0, 1, PressResult::kFailed},
+      {"failed in the second crown", 0, 200, PressResult::kFailed},
+  };
+  for (const auto& c : cases) {
+    RasterCanvas original(300, 240, 2), replayed(300, 240, 2);
+    Generator first, second;
+    // A press a little after another one, as in a window: the generator has moved on.
+    for (Generator* generator : {&first, &second}) generator->ReseededDraw(7);
+
+    FaultyFileSystem failing;
+    if (c.failingWrite) failing.FailOn(FaultyFileSystem::Call::kWriteAt, c.failingWrite, ENOSPC);
+    PressContext live(first);
+    live.fileSystem = &failing;
+    live.stopAtCheckpoint = c.stopAt;  // stands for a person's stop at that checkpoint
+    const PressOutcome drawn = DrawPlant(original, 3, live);
+    ASSERT_EQ(drawn.result, c.result) << c.name << ": " << drawn.message;
+    const PressRecord record = RecordOf(3, drawn, live.clock);
+
+    PressContext again(second);
+    ReplayInto(again, record);
+    const PressOutcome redrawn = DrawPlant(replayed, record.IterationCount, again);
+    EXPECT_TRUE(ReplayedAsRecorded(record, redrawn, again.clock)) << c.name << ": " << redrawn.message;
+    EXPECT_EQ(DifferingPixels(original, replayed), 0u) << c.name;
+    EXPECT_EQ(first.ReseededDraw(11), second.ReseededDraw(11)) << c.name << ": the generator carries on alike";
+    EXPECT_TRUE(temporary.Entries().empty()) << c.name;
+  }
+}
+
+// A record whose clock readings are too few, or too many, does not pass for the press.
+TEST_F(ReplayTest, ARecordThatDoesNotFitItsPressIsFound) {
+  RasterCanvas canvas(100, 100);
+  Generator generator;
+  PressContext live(generator);
+  live.clock = Clock::Frozen(43200.25f);
+  const PressRecord record = RecordOf(1, DrawPlant(canvas, 1, live), live.clock);
+  ASSERT_EQ(record.clock.size(), 1u);
+
+  PressRecord tooFew = record, tooMany = record;
+  tooFew.clock[0].count -= 1;
+  tooMany.clock[0].count += 1;
+  for (const PressRecord& wrong : {tooFew, tooMany}) {
+    Generator fresh;
+    PressContext again(fresh);
+    ReplayInto(again, wrong);
+    const PressOutcome outcome = DrawPlant(canvas, 1, again);
+    EXPECT_FALSE(ReplayedAsRecorded(wrong, outcome, again.clock));
+  }
+  EXPECT_TRUE(temporary.Entries().empty());
+}
+
+}  // namespace
+}  // namespace plant

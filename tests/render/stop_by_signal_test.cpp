@@ -1,0 +1,149 @@
+// plant-render ended from outside in the middle of a drawing: by any signal that ends a process, by
+// the file-size limit, by a reader that goes away. Each time it says why or ends as the signal
+// would, and leaves no scratch file behind.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temporary_directory.h"
+
+namespace {
+
+using plant::testing::TemporaryDirectory;
+
+const int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2,  SIGALRM,  SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+
+// Starts plant-render as a shell would, whatever this test inherited: every signal at its default
+// disposition and unblocked; no core dumps. Its standard output and error go to `out` and `err`, or
+// to /dev/null.
+pid_t Start(const std::vector<std::string>& arguments, const std::string& tmpdir, int out = -1, int err = -1,
+            std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  std::vector<std::string> words = {PLANT_RENDER};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::string environment = "TMPDIR=" + tmpdir;
+  char* envp[] = {environment.data(), nullptr};
+
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // Only async-signal-safe calls from here on.
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (fileSizeLimit) {
+    const rlimit fileSize{*fileSizeLimit, *fileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+  }
+  const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+  dup2(out >= 0 ? out : devNull, 1);
+  dup2(err >= 0 ? err : devNull, 2);
+  dup2(devNull, 0);
+  execve(argv[0], argv.data(), envp);
+  _exit(127);
+}
+
+// Everything a descriptor gives until its end, then closes it.
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+
+std::string Lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool DiedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
+
+// Waits until the crowns are growing: TMPDIR holds the private directory with its four files.
+bool WaitUntilGrowing(const TemporaryDirectory& temporary) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::vector<std::string> entries = temporary.Entries();
+    if (entries.size() == 1 && TemporaryDirectory::ListDirectory(temporary.File(entries[0])).size() == 4) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(StopBySignal, EverySignalThatEndsAProcessStopsTheDrawingCleanly) {
+  for (int signal : kEndingSignals) {
+    TemporaryDirectory temporary;
+    const pid_t pid = Start({"--answer", "100000", "--size", "64x48", "--output", "/dev/null"}, temporary.path());
+    ASSERT_GT(pid, 0);
+    if (!WaitUntilGrowing(temporary)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      FAIL() << strsignal(signal) << ": the crowns never started growing";
+    }
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(DiedBy(status, signal)) << strsignal(signal) << ": wait status " << status;
+    EXPECT_TRUE(temporary.Entries().empty()) << strsignal(signal) << ": left " << temporary.Entries().front();
+  }
+}
+
+// The file-size limit at its default disposition would end the process silently at the first
+// record; the write fails instead, and the failure is said.
+TEST(StopBySignal, TheFileSizeLimitIsAFailureInWords) {
+  TemporaryDirectory temporary;
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  const pid_t pid = Start({"--answer", "1", "--digest"}, temporary.path(), output[1], output[1], 0);
+  close(output[1]);
+  const std::string said = ReadAll(output[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status << "\n" << said;
+  EXPECT_NE(said.find("VELMX1.VBP"), std::string::npos) << said;
+  EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+  EXPECT_TRUE(temporary.Entries().empty());
+}
+
+// A reader that stops reading the trace early is a failure in words, not a silent death by SIGPIPE.
+TEST(StopBySignal, AReaderThatGoesAwayIsAFailureInWords) {
+  TemporaryDirectory temporary;
+  int trace[2], errors[2];
+  ASSERT_EQ(pipe2(trace, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+  const pid_t pid = Start({"--answer", "1", "--trace", "/dev/stdout"}, temporary.path(), trace[1], errors[1]);
+  close(trace[1]);
+  close(errors[1]);
+  char first[4096];
+  pollfd ready{trace[0], POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 10000), 1);
+  EXPECT_GT(read(trace[0], first, sizeof first), 0);
+  close(trace[0]);
+  const std::string said = ReadAll(errors[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status << "\n" << said;
+  EXPECT_NE(Lowercase(said).find("broken pipe"), std::string::npos) << said;
+  EXPECT_TRUE(temporary.Entries().empty());
+}
+
+}  // namespace
