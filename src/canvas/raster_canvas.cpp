@@ -46,9 +46,18 @@ RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, int scale)
 }
 
 void RasterCanvas::SetPenColour(Rgb colour) {
+  // The fill band switches between two colours at every point: remember the last two.
+  for (const Remembered& remembered : remembered_) {
+    if (remembered.colour == colour) {
+      colour_ = remembered.pixel;
+      return;
+    }
+  }
   for (std::int16_t index = 0; index < kPaletteSize; ++index) {
     if (PaletteColour(index) == colour) {
       colour_ = PixelOf(index);
+      remembered_[1] = remembered_[0];
+      remembered_[0] = {colour, colour_};
       return;
     }
   }

@@ -93,6 +93,11 @@ class RasterCanvas {
   double pixelsPerTwip_;  // scale / 15: multiplying by it maps a multiple of 15 twips to a whole pixel
   std::unique_ptr<Pixel[], FreeMemory> pixels_;
   Pixel colour_ = PixelOf(0);
+  struct Remembered {
+    Rgb colour;
+    Pixel pixel;
+  };
+  Remembered remembered_[2] = {{PaletteColour(0), PixelOf(0)}, {PaletteColour(0), PixelOf(0)}};
   std::int16_t penWidth_ = 0;
   int stampSize_ = 0;      // device pixels across
   double stampShift_ = 0;  // from a dot's centre to its stamp's top-left corner, plus the floor shift
