@@ -85,12 +85,12 @@ void DrawingThread::Start(double IterationCount, std::optional<float> frozenCloc
       plant::LiveCanvas live(canvas_, frames_);
       const plant::PressOutcome outcome = plant::DrawPlant(live, IterationCount, context);
       if (!running.MaySayFinished(this)) return;
-      finished(outcome);
+      finished(outcome, plant::RecordOf(IterationCount, outcome, context.clock));
       running.Remove(this);
     });
   } catch (const std::system_error& failure) {  // no thread to be had
     running.Remove(this);
-    finished({plant::PressResult::kFailed, std::string("Cannot start the drawing: ") + failure.what()});
+    finished({plant::PressResult::kFailed, std::string("Cannot start the drawing: ") + failure.what()}, std::nullopt);
   }
 }
 

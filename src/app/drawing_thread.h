@@ -9,6 +9,7 @@
 #include "canvas/raster_canvas.h"
 #include "numeric/reseeded_draw.h"
 #include "press/press.h"
+#include "press/press_record.h"
 
 // Draws presses on a thread of its own, onto the window's canvas, and hands the growing picture
 // over in frames: the window asks for the newest frame whenever it wants to repaint, and never
@@ -18,7 +19,8 @@ class DrawingThread {
   // Called on the drawing thread when a drawing has ended, however it ended (on the calling thread
   // if no thread could be started for it); not called when the process exits under a drawing, which
   // then stops and removes its scratch files before the process ends.
-  using Finished = std::function<void(plant::PressOutcome)>;
+  // With the outcome comes the press's record for the picture's recipe; none if it drew nothing.
+  using Finished = std::function<void(plant::PressOutcome, std::optional<plant::PressRecord>)>;
 
   explicit DrawingThread(plant::RasterCanvas& canvas) : canvas_(canvas) {}
   ~DrawingThread() { Stop(); }

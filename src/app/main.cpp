@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <unistd.h>
 
@@ -87,6 +89,12 @@ int main(int argc, char* argv[]) {
   } else {
     const NoDisplayIsSaid noDisplay;
     application = std::make_unique<QApplication>(argc, argv);
+  }
+  // The program's own words are Russian, so Qt's are too (the dialogs' ОК and Отмена), whatever
+  // the user's locale.
+  QTranslator qtInRussian;
+  if (qtInRussian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtInRussian);
   }
   QCoreApplication::setApplicationName("plant");
   QCoreApplication::setApplicationVersion(PLANT_VERSION);

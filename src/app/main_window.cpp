@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QShortcut>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -10,10 +12,16 @@
 #include <QScreen>
 #include <xcb/xcb.h>
 
+#include "app/answer_dialog.h"
+#include "app/russian_failure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+
+// The window's icon is compiled into its static library, whose resources must be called in by name.
+static void LoadResources() { Q_INIT_RESOURCE(plant); }
 
 namespace {
 
@@ -21,25 +29,7 @@ constexpr int kTwipsPerPixel = 15;
 // Enough client area for the button (its far corner at 11655 x 7935 twips) and the stem's foot.
 constexpr int kMinimumClientWidth = 800;
 constexpr int kMinimumClientHeight = 560;
-
-int Pixels(int twips) { return twips / kTwipsPerPixel; }
-
-// Asks for the number of crowns as QInputDialog::getText does, but takes the answer whole: a line
-// edit otherwise keeps only its first 32767 characters. Nothing if the dialog was cancelled.
-std::optional<QString> AskForAnswer(QWidget* parent) {
-  const QPointer<QInputDialog> dialog = new QInputDialog(parent);
-  dialog->setWindowTitle(QString::fromUtf8("Количество итераций:"));
-  dialog->setLabelText(QString::fromUtf8("Ввод количества выполняемых итераций при формировании рисунка:"));
-  dialog->setInputMode(QInputDialog::TextInput);
-  dialog->setTextEchoMode(QLineEdit::Normal);
-  for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) edit->setMaxLength(std::numeric_limits<int>::max());
-  const bool accepted = dialog->exec() == QDialog::Accepted;
-  if (!dialog) return std::nullopt;  // deleted with its parent while it was open
-  std::optional<QString> answer;
-  if (accepted) answer = dialog->textValue();
-  delete dialog;
-  return answer;
-}
+const QRect kButton(10920 / kTwipsPerPixel, 7440 / kTwipsPerPixel, 735 / kTwipsPerPixel, 495 / kTwipsPerPixel);
 
 }  // namespace
 
@@ -49,12 +39,21 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   QPalette background = palette();
   background.setColor(QPalette::Window, Qt::white);
   setPalette(background);
-  setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
-  resize(kMinimumClientWidth, kMinimumClientHeight);
+  LoadResources();
+  setWindowIcon(QIcon(":/plant-64.png"));
+  // Never more than the screen offers, leaving room for the window's frame: on a small screen the
+  // window shows what it can, shifted so that the button stays in reach (see resizeEvent).
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize available = screen ? screen->availableGeometry().size() : QSize(kMinimumClientWidth, kMinimumClientHeight);
+  setMinimumSize(std::min(kMinimumClientWidth, available.width() * 4 / 5),
+                 std::min(kMinimumClientHeight, available.height() * 4 / 5));
+  resize(std::min(kMinimumClientWidth, available.width()), std::min(kMinimumClientHeight, available.height()));
 
   Command1 = new QPushButton(QString::fromUtf8("СТАРТ"), this);
   Command1->setObjectName("Command1");
-  Command1->setGeometry(Pixels(10920), Pixels(7440), Pixels(735), Pixels(495));
+  Command1->setGeometry(kButton);
+  Command1->setToolTip(QString::fromUtf8("Ctrl+S — сохранить рисунок\nCtrl+C — скопировать рисунок\nEsc — остановить рисование"));
+  Command1->setCursor(Qt::ArrowCursor);  // stays an arrow while the canvas shows the busy one
   QPalette white = Command1->palette();
   white.setColor(QPalette::Button, Qt::white);
   Command1->setPalette(white);
@@ -62,8 +61,7 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
 
   // The canvas covers the largest client area the screen allows, so enlarging the window later
   // shows what was drawn there; it is drawn at the screen's device resolution.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QSize area = screen ? screen->availableGeometry().size() : QSize();
+  const QSize area = available;
   const int scale = screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
   canvas_ = std::make_unique<plant::RasterCanvas>(std::max(area.width(), kMinimumClientWidth),
                                                   std::max(area.height(), kMinimumClientHeight), scale);
@@ -77,6 +75,11 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   picture_.fill(plant::RasterCanvas::kWhite);
   picture_.setDevicePixelRatio(scale);
   drawing_ = std::make_unique<DrawingThread>(*canvas_);
+  kept_ = std::make_unique<KeptPicture>(*canvas_, plant::CanvasSize{canvas_->width() / scale, canvas_->height() / scale, scale});
+
+  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form1::SavePicture);
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form1::CopyPicture);
+  connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &Form1::StopOnRequest);
 
   repaintTimer_.setInterval(50);
   connect(&repaintTimer_, &QTimer::timeout, this, &Form1::ShowNewestFrame);
@@ -87,16 +90,22 @@ Form1::~Form1() { drawing_->Stop(); }
 void Form1::Command1_Click() {
   // A press while a drawing runs is ignored; the button stays enabled.
   if (drawing()) return;
-  const std::optional<QString> answer = AskForAnswer(this);
-  const plant::ValidatedAnswer validated = plant::ValidateAnswer(answer ? answer->toStdString() : std::string());
+  QString typed;
+  plant::ValidatedAnswer validated;
+  for (;;) {
+    const std::optional<QString> answer = AskForAnswer(this, typed);
+    validated = plant::ValidateAnswer(answer ? answer->toStdString() : std::string());
+    if (validated.verdict != plant::AnswerVerdict::kNotANumber) break;
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Введите число."));
+    typed = *answer;
+  }
   switch (validated.verdict) {
     case plant::AnswerVerdict::kEmpty:
     case plant::AnswerVerdict::kNothingToDraw:
-      emit drawingFinished(static_cast<int>(plant::PressResult::kNothingToDraw));
-      return;
     case plant::AnswerVerdict::kNotANumber:
-      QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Введите число."));
-      emit drawingFinished(static_cast<int>(plant::PressResult::kNotANumber));
+      // After a wrong answer the dialog came back; cancelled there, nothing happens.
+      emit drawingFinished(static_cast<int>(typed.isEmpty() ? plant::PressResult::kNothingToDraw
+                                                             : plant::PressResult::kNotANumber));
       return;
     case plant::AnswerVerdict::kDraw:
       StartDrawing(validated.IterationCount);
@@ -106,22 +115,44 @@ void Form1::Command1_Click() {
 
 void Form1::StartDrawing(double IterationCount) {
   repaintTimer_.start();
-  drawing_->Start(IterationCount, options_.frozenClock, [this](plant::PressOutcome outcome) {
-    QMetaObject::invokeMethod(this, [this, outcome] { FinishDrawing(outcome); }, Qt::QueuedConnection);
-  });
+  setCursor(Qt::BusyCursor);
+  drawing_->Start(IterationCount, options_.frozenClock,
+                  [this](plant::PressOutcome outcome, std::optional<plant::PressRecord> record) {
+                    QMetaObject::invokeMethod(
+                        this, [this, outcome, record] { FinishDrawing(outcome, record); }, Qt::QueuedConnection);
+                  });
 }
 
-void Form1::FinishDrawing(plant::PressOutcome outcome) {
+void Form1::FinishDrawing(plant::PressOutcome outcome, std::optional<plant::PressRecord> record) {
   drawing_->Join();
   repaintTimer_.stop();
+  unsetCursor();
+  if (record) kept_->Add(std::move(*record));
   // The drawing thread is gone: the canvas can be read directly.
   ShowPixels(canvas_->pixels());
   update();
   if (outcome.result == plant::PressResult::kFailed) {
     QMessageBox::critical(this, windowTitle(),
-                          QString::fromUtf8("Рисунок прерван.\n") + QString::fromStdString(outcome.message));
+                          QString::fromUtf8("Рисунок прерван.\n") + QString::fromStdString(InRussian(outcome.message)));
   }
   emit drawingFinished(static_cast<int>(outcome.result));
+}
+
+void Form1::SavePicture() {
+  if (drawing()) {
+    QMessageBox::information(this, windowTitle(),
+                             QString::fromUtf8("Рисунок ещё рисуется: дождитесь конца или остановите его клавишей Esc."));
+    return;
+  }
+  kept_->SaveAs(this);
+}
+
+void Form1::CopyPicture() { KeptPicture::Copy(picture_); }
+
+void Form1::StopOnRequest() {
+  // Stopped at its next checkpoint, its scratch files gone; what it drew stays, and the press is
+  // kept in the recipe as far as it got.
+  drawing_->Stop();
 }
 
 void Form1::ShowNewestFrame() {
@@ -139,7 +170,14 @@ void Form1::ShowPixels(const plant::RasterCanvas::Pixel* pixels) {
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(0, 0, picture_);
+  painter.drawImage(-viewOffset_, picture_);
+}
+
+void Form1::resizeEvent(QResizeEvent*) {
+  // Shifted just enough that the whole button shows; at the design's size or more, not at all.
+  viewOffset_ = QPoint(std::max(0, kButton.right() + 1 - width()), std::max(0, kButton.bottom() + 1 - height()));
+  Command1->move(kButton.topLeft() - viewOffset_);
+  update();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/drawing_thread.h"
+#include "app/kept_picture.h"
 #include "canvas/raster_canvas.h"
 #include "press/press.h"
 
@@ -33,19 +34,27 @@ class Form1 : public QWidget {
   void StopDrawing() { drawing_->Stop(); }
   // The picture as the window shows it, at device resolution.
   const QImage& picture() const { return picture_; }
+  // Every press since the window opened, as a saved picture carries it.
+  const plant::Recipe& recipe() const { return kept_->recipe(); }
+
+  // The keys' work: Ctrl+S, Ctrl+C and Escape.
+  void SavePicture();
+  void CopyPicture();
+  void StopOnRequest();
 
  signals:
   void drawingFinished(int result);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   void Command1_Click();
   void StartDrawing(double IterationCount);
-  void FinishDrawing(plant::PressOutcome outcome);
+  void FinishDrawing(plant::PressOutcome outcome, std::optional<plant::PressRecord> record);
   void ShowNewestFrame();
   void ShowPixels(const plant::RasterCanvas::Pixel* pixels);
   void EndWithoutWindow();
@@ -53,6 +62,10 @@ class Form1 : public QWidget {
   Options options_;
   std::unique_ptr<plant::RasterCanvas> canvas_;
   std::unique_ptr<DrawingThread> drawing_;
+  std::unique_ptr<KeptPicture> kept_;
+  // On a screen too small for the client area the button needs, the picture and the button are
+  // shown shifted up and left by this much, so that the button can still be pressed.
+  QPoint viewOffset_;
   QImage picture_;
   QTimer repaintTimer_;
 };

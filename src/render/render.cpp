@@ -15,7 +15,7 @@
 #include "canvas/trace_digest.h"
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
-#include "picture/png_reader.h"
+#include "picture/recipe_png.h"
 #include "press/answer.h"
 #include "press/press.h"
 #include "press/press_record.h"
@@ -35,23 +35,6 @@ struct Work {
   const Recipe* replayed = nullptr;
   std::string description;  // for the PNG's Description
 };
-
-// The recipe a picture carries, or the words of why it cannot be replayed (exit status 2).
-Checked<Recipe> RecipeOf(const std::string& path) {
-  std::vector<PngText> texts;
-  try {
-    texts = ReadPngTexts(path);
-  } catch (const PictureError& failure) {
-    return {std::nullopt, failure.what()};
-  }
-  for (const PngText& text : texts) {
-    if (text.keyword != kRecipeKeyword) continue;
-    Checked<Recipe> recipe = ReadRecipe(text.text);
-    if (!recipe.value) return {std::nullopt, path + " carries a damaged recipe: " + recipe.refusal};
-    return recipe;
-  }
-  return {std::nullopt, path + " carries no plant recipe: only pictures made by plant or plant-render can be replayed"};
-}
 
 std::string Described(const RenderOptions& options, const CanvasSize& canvas, const Recipe* replayed) {
   char size[96];
@@ -83,7 +66,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
   Recipe replayed;
   TraceDigest digest;
   if (!options.replay.empty()) {
-    Checked<Recipe> recipe = RecipeOf(options.replay);
+    Checked<Recipe> recipe = RecipeOfPicture(options.replay);
     if (!recipe.value) {
       Say(recipe.refusal);
       return kExitUsage;
@@ -188,15 +171,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
 
   if (traceFile) traceFile->Commit();
   if (pictureFile) {
-    PngMetadata metadata;
-    metadata.pixelsPerMetre = PixelsPerMetre(work.recipe.canvas.scale);
-    metadata.texts.push_back({"Software", kProgram});
-    metadata.texts.push_back({"Description", work.description});
-    try {
-      metadata.texts.push_back({std::string(kRecipeKeyword), WriteRecipe(work.recipe)});
-    } catch (const std::invalid_argument& failure) {
-      Say(std::string("the picture is written without its recipe: ") + failure.what());
-    }
+    const PngMetadata metadata = PictureMetadata(kProgram, work.description, work.recipe);
     WriteCanvasPng(pictureFile->stream(), *raster, metadata);
     pictureFile->Commit();
   }

@@ -1,6 +1,10 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputDialog>
@@ -15,6 +19,9 @@
 #include <functional>
 #include <optional>
 
+#include "picture/png_reader.h"
+#include "picture/recipe_png.h"
+#include "press/press_record.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -44,6 +51,7 @@ class MainWindowTest : public ::testing::Test {
 
   struct Press {
     QString title, prompt, initialText, message;
+    QString reopenedWith, reopenedSelected;  // the dialog again, after "Введите число."
     int result = -1;
   };
 
@@ -61,6 +69,14 @@ class MainWindowTest : public ::testing::Test {
     QObject::connect(&watcher, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* dialog = qobject_cast<QInputDialog*>(modal)) {
+        if (!press.message.isEmpty()) {
+          // Back after a wrong answer: see what it offers, then leave.
+          press.reopenedWith = dialog->textValue();
+          if (auto* edit = dialog->findChild<QLineEdit*>()) press.reopenedSelected = edit->selectedText();
+          if (press.reopenedSelected.isEmpty()) return;  // not selected yet: look again
+          dialog->reject();
+          return;
+        }
         press.title = dialog->windowTitle();
         press.prompt = dialog->labelText();
         press.initialText = dialog->textValue();
@@ -134,6 +150,9 @@ TEST_F(MainWindowTest, EveryKindOfAnswer) {
     EXPECT_EQ(press.result, static_cast<int>(c.result)) << shown.toStdString();
     if (c.result == PressResult::kNotANumber) {
       EXPECT_EQ(press.message, QString::fromUtf8("Введите число.")) << shown.toStdString();
+      // The dialog comes back with the wrong answer selected, to be typed over.
+      EXPECT_EQ(press.reopenedWith, *c.answer);
+      EXPECT_EQ(press.reopenedSelected, *c.answer);
     }
     const int now = PaintedPixels();
     if (c.result == PressResult::kDrawn) {
@@ -196,12 +215,97 @@ TEST_F(MainWindowTest, AScratchFailureIsSaidAndTheWindowStays) {
   setenv("TMPDIR", "/nonexistent/scratch", 1);
   const Press failed = PressWith(QString("1"));
   EXPECT_EQ(failed.result, static_cast<int>(PressResult::kFailed));
-  EXPECT_TRUE(failed.message.contains("Cannot make a scratch directory in /nonexistent/scratch")) << failed.message.toStdString();
+  EXPECT_TRUE(failed.message.contains(QString::fromUtf8("Не удалось создать рабочий каталог в /nonexistent/scratch: "
+                                                        "нет такого файла или каталога")))
+      << failed.message.toStdString();
   EXPECT_GT(PaintedPixels(), 0) << "the plant body drawn before the failure stays";
 
   setenv("TMPDIR", temporary.path().c_str(), 1);
   EXPECT_EQ(PressWith(QString("1")).result, static_cast<int>(PressResult::kDrawn));
   EXPECT_TRUE(temporary.Entries().empty());
+}
+
+// The picture as the window shows it, read as the saved PNG is: 0xFFRRGGBB, top row first.
+std::vector<std::uint32_t> Pixels(const QImage& picture) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x) pixels.push_back(rgb.pixel(x, y) | 0xFF000000u);
+  return pixels;
+}
+
+// Draws a picture's recipe again, press after press, as plant-render --replay does.
+std::vector<std::uint32_t> Replayed(const plant::Recipe& recipe) {
+  plant::RasterCanvas canvas(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);
+  plant::Generator generator;
+  for (const plant::PressRecord& press : recipe.presses) {
+    plant::PressContext context(generator);
+    plant::ReplayInto(context, press);
+    const plant::PressOutcome outcome = plant::DrawPlant(canvas, press.IterationCount, context);
+    EXPECT_TRUE(plant::ReplayedAsRecorded(press, outcome, context.clock)) << outcome.message;
+  }
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const plant::Rgb colour = canvas.colour(x, y);
+      pixels.push_back(0xFF000000u | colour.red << 16 | colour.green << 8 | colour.blue);
+    }
+  }
+  return pixels;
+}
+
+// Two live presses, one stopped with Escape halfway, saved with Ctrl+S through the save dialog: the
+// file's pixels are the window's, and its recipe alone draws them again. Ctrl+C copies them too.
+TEST_F(MainWindowTest, KeepsStopsAndRedrawsWhatItShows) {
+  window.emplace(Form1::Options{});  // the live clock
+  window->show();
+  ASSERT_EQ(PressWith(QString("2")).result, static_cast<int>(PressResult::kDrawn));
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+
+  PressWith(QString("100000"), false);
+  ASSERT_TRUE(WaitUntil([&] { return temporary.Entries().size() == 1; }, 5000)) << "the crowns are growing";
+  EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
+  EXPECT_EQ(window->Command1->cursor().shape(), Qt::ArrowCursor);
+  window->StopOnRequest();
+  EXPECT_FALSE(window->drawing());
+  EXPECT_TRUE(temporary.Entries().empty()) << "stopping removes the scratch files";
+  ASSERT_TRUE(WaitUntil([&] { return window->recipe().presses.size() == 2; }, 5000));
+  EXPECT_EQ(window->recipe().presses[1].ending, plant::PressEnding::kStopped);
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+
+  // Saved through the dialog, under the name it suggests in the folder chosen.
+  const std::string saved = temporary.File("kept.png");
+  QTimer chooser;
+  chooser.setInterval(5);
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      EXPECT_TRUE(dialog->selectedFiles().value(0).contains(QRegularExpression("plant-\\d{8}-\\d{6}\\.png$")));
+      dialog->selectFile(QString::fromStdString(saved));
+      QMetaObject::invokeMethod(dialog, "accept");
+    }
+  });
+  chooser.start();
+  window->SavePicture();
+  chooser.stop();
+  const plant::DecodedPng file = plant::ReadPng(saved);
+  EXPECT_EQ(file.pixels, Pixels(window->picture()));
+  const plant::Checked<plant::Recipe> recipe = plant::RecipeOfPicture(saved);
+  ASSERT_TRUE(recipe.value) << recipe.refusal;
+  EXPECT_EQ(*recipe.value, window->recipe());
+  EXPECT_EQ(Replayed(*recipe.value), file.pixels);
+  std::remove(saved.c_str());
+
+  window->CopyPicture();
+  EXPECT_EQ(Pixels(QGuiApplication::clipboard()->image()), file.pixels);
+
+  // The button works again at once, and the keys are where the tooltip says.
+  EXPECT_EQ(PressWith(QString("1")).result, static_cast<int>(PressResult::kDrawn));
+  QStringList keys;
+  for (const QShortcut* shortcut : window->findChildren<QShortcut*>()) keys << shortcut->key().toString();
+  for (const char* key : {"Ctrl+S", "Ctrl+C", "Esc"}) {
+    EXPECT_TRUE(keys.contains(key)) << key;
+    EXPECT_TRUE(window->Command1->toolTip().contains(key)) << key;
+  }
 }
 
 }  // namespace
