@@ -30,6 +30,11 @@ SampledProfiles SampleProfiles() {
   });
   CountingLoop<double>(-1.1, 15, 0.1, [&](double BandOffset) { samples.bandOffsets.push_back(BandOffset); });
   CountingLoop<double>(0, 158, 0.1, [&](double E) { samples.vein.push_back(SampleCurves(E, kVeinProfiles, epsilon)); });
+  for (const BandSample& band : samples.band) {
+    for (double BandOffset : samples.bandOffsets) {
+      samples.bandIndicator.push_back(IntervalWindow(BandOffset, band.lower, band.upper, epsilon) * 10);
+    }
+  }
   return samples;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct CurveSample {
   std::array<double, 9> H;   // the nine curves' half-widths
   std::array<double, 9> HD;  // H * DiagonalFactor, the first product of the x offset
 };
+
+// BandOffset from -1.1 to 15 by 0.1, counted, takes this many values.
+inline constexpr std::size_t kBandOffsets = 162;
 
 // One abscissa of the fill band: its two bounds.
 struct BandSample {
@@ -28,6 +32,9 @@ struct ProfileSamples {
   std::span<const BandSample> band;       // E from 0 to 154.5 by 0.4: 387 samples
   std::span<const double> bandOffsets;    // BandOffset from -1.1 to 15 by 0.1: 162 values
   std::span<const CurveSample> vein;      // E from 0 to 158 by 0.1: 1581 samples
+  // The band indicator IntervalWindow(BandOffset, lower, upper) * 10 at every abscissa and offset,
+  // abscissa after abscissa: it depends on neither the pass nor the placement.
+  std::span<const double> bandIndicator;
 };
 
 // The samples, evaluated now.
@@ -36,8 +43,9 @@ struct SampledProfiles {
   std::vector<BandSample> band;
   std::vector<double> bandOffsets;
   std::vector<CurveSample> vein;
+  std::vector<double> bandIndicator;
 
-  ProfileSamples view() const { return {outline, band, bandOffsets, vein}; }
+  ProfileSamples view() const { return {outline, band, bandOffsets, vein, bandIndicator}; }
 };
 SampledProfiles SampleProfiles();
 

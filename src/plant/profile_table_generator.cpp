@@ -40,12 +40,16 @@ int main(int argc, char* argv[]) {
   Curves(out, "kVein", samples.vein);
   std::fprintf(out, "constexpr BandSample kBand[] = {\n");
   for (const plant::BandSample& band : samples.band) std::fprintf(out, "    {%a, %a, %a},\n", band.E, band.upper, band.lower);
-  std::fprintf(out, "};\n\nconstexpr double kBandOffsets[] = {\n");
+  std::fprintf(out, "};\n\nconstexpr double kBandOffsetValues[] = {\n");
   for (double offset : samples.bandOffsets) std::fprintf(out, "    %a,\n", offset);
+  std::fprintf(out, "};\n\nconstexpr double kBandIndicator[] = {\n");
+  for (std::size_t i = 0; i < samples.bandIndicator.size(); ++i) {
+    std::fprintf(out, "%a,%s", samples.bandIndicator[i], i % 8 == 7 ? "\n" : " ");
+  }
   std::fprintf(out, "};\n\n}  // namespace\n\n");
   std::fprintf(out,
                "const ProfileSamples& SharedProfileSamples() {\n"
-               "  static constexpr ProfileSamples kSamples{kOutline, kBand, kBandOffsets, kVein};\n"
+               "  static constexpr ProfileSamples kSamples{kOutline, kBand, kBandOffsetValues, kVein, kBandIndicator};\n"
                "  return kSamples;\n}\n\n}  // namespace plant\n");
   return std::fclose(out) == 0 ? 0 : 1;
 }

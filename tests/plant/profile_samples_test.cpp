@@ -21,6 +21,8 @@ TEST(ProfileSamples, TheCompiledTableIsTheEvaluationToTheBit) {
   EXPECT_TRUE(SameBits(table.vein, evaluated.view().vein));
   EXPECT_TRUE(SameBits(table.band, evaluated.view().band));
   EXPECT_TRUE(SameBits(table.bandOffsets, evaluated.view().bandOffsets));
+  EXPECT_TRUE(SameBits(table.bandIndicator, evaluated.view().bandIndicator));
+  EXPECT_EQ(table.bandIndicator.size(), 387u * 162u);
   EXPECT_EQ(table.outline.size(), 989u);
   EXPECT_EQ(table.vein.size(), 1581u);
 }
