@@ -13,6 +13,7 @@ std::optional<QString> AskForAnswer(QWidget* parent, const QString& typed) {
   dialog->setLabelText(QString::fromUtf8("Ввод количества выполняемых итераций при формировании рисунка:"));
   dialog->setInputMode(QInputDialog::TextInput);
   dialog->setTextEchoMode(QLineEdit::Normal);
+  dialog->setOkButtonText(QString::fromUtf8("ОК"));  // Qt's Russian translation keeps the Latin "OK"
   QLineEdit* edit = dialog->findChild<QLineEdit*>();
   if (edit) {
     edit->setMaxLength(std::numeric_limits<int>::max());

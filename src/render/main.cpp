@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
   try {
     signals.emplace();  // first, so that every later thread has the signals blocked
   } catch (const std::exception& failure) {
-    return Fail(std::string("cannot start: ") + failure.what());
+    return Fail(failure.what());
   }
   const auto parsed = plant::ParseRenderOptions(argc, argv);
   if (const auto* done = std::get_if<plant::RenderExit>(&parsed)) {

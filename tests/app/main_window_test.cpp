@@ -141,11 +141,14 @@ TEST_F(MainWindowTest, EveryKindOfAnswer) {
       {std::nullopt, PressResult::kNothingToDraw}, {QString(""), PressResult::kNothingToDraw},
       {QString("0"), PressResult::kNothingToDraw}, {QString("0.7"), PressResult::kNothingToDraw},
       {QString("-0.5"), PressResult::kNothingToDraw}, {QString("abc"), PressResult::kNotANumber},
+      {QString(" \t "), PressResult::kNothingToDraw},
       {QString("2.99"), PressResult::kDrawn},      {QString("-3"), PressResult::kDrawn},
+      // Longer than a line edit keeps by default (32767 characters): read whole, it is a 2.
+      {QString(102400, '0') + "2", PressResult::kDrawn},
   };
   int painted = 0;
   for (const auto& c : cases) {
-    const QString shown = c.answer.value_or("(cancelled)");
+    const QString shown = c.answer.value_or("(cancelled)").left(40);
     const Press press = PressWith(c.answer);
     EXPECT_EQ(press.result, static_cast<int>(c.result)) << shown.toStdString();
     if (c.result == PressResult::kNotANumber) {

@@ -53,6 +53,10 @@ class StaleDirectoriesTest : public ::testing::Test {
   }
   void TearDown() override {
     if (previousTmpdir_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", previousTmpdir_.c_str(), 1);
+    // The temporary directories remove plain files only.
+    for (const TemporaryDirectory* made : {&temporary, &elsewhere}) {
+      for (const std::string& name : made->Entries()) std::filesystem::remove_all(made->File(name));
+    }
   }
 
   PressOutcome Draw() {
@@ -64,6 +68,7 @@ class StaleDirectoriesTest : public ::testing::Test {
   }
 
   TemporaryDirectory temporary;
+  TemporaryDirectory elsewhere;  // outside TMPDIR
 
  private:
   std::string previousTmpdir_;
@@ -93,7 +98,6 @@ TEST_F(StaleDirectoriesTest, TheNextDrawingRemovesOnlyWhatKilledDrawingsLeft) {
   MakeDirectory(base + "other-abc123", kTipFiles);
   std::ofstream(base + "plant-f1le00") << "a file";
   // A link to a leftover-looking directory elsewhere, and a link in place of a tip file.
-  TemporaryDirectory elsewhere;
   MakeDirectory(elsewhere.File("plant-target"), kTipFiles);
   symlink(elsewhere.File("plant-target").c_str(), (base + "plant-l1nk00").c_str());
   std::ofstream(elsewhere.File("precious")) << "keep me";
@@ -127,11 +131,6 @@ TEST_F(StaleDirectoriesTest, TheNextDrawingRemovesOnlyWhatKilledDrawingsLeft) {
   EXPECT_EQ(TemporaryDirectory::ListDirectory(elsewhere.File("plant-target")).size(), 4u);
   EXPECT_EQ(elsewhere.Read("precious").size(), 7u);
   close(aliveLock);
-
-  // The temporary directories remove plain files only.
-  for (const TemporaryDirectory* made : {&temporary, &elsewhere}) {
-    for (const std::string& name : made->Entries()) std::filesystem::remove_all(made->File(name));
-  }
 }
 
 // A drawing's own directory is locked for as long as it lives, so that a sweep by another program
