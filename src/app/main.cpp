@@ -1,7 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <unistd.h>
 
@@ -13,10 +11,12 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/qt_in_russian.h"
 #include "press/option_rules.h"
 #include "press/stop_on_signals.h"
 
 namespace {
+
 
 // --help and --version need no display, so they are answered before the GUI is brought up.
 bool AsksOnlyForText(int argc, char* argv[]) {
@@ -90,12 +90,7 @@ int main(int argc, char* argv[]) {
     const NoDisplayIsSaid noDisplay;
     application = std::make_unique<QApplication>(argc, argv);
   }
-  // The program's own words are Russian, so Qt's are too (the dialogs' ОК and Отмена), whatever
-  // the user's locale.
-  QTranslator qtInRussian;
-  if (qtInRussian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&qtInRussian);
-  }
+  SpeakRussian();
   QCoreApplication::setApplicationName("plant");
   QCoreApplication::setApplicationVersion(PLANT_VERSION);
   QGuiApplication::setDesktopFileName("plant");

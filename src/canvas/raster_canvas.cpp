@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <new>
+
+#include <sys/mman.h>
 #include <stdexcept>
 
 namespace plant {
@@ -40,19 +42,15 @@ RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, int scale)
   height_ = logicalHeight * scale;
   // calloc hands large blocks over as fresh zero pages without writing them: white, and free
   // until drawn on.
-  pixels_.reset(static_cast<Pixel*>(std::calloc(static_cast<std::size_t>(width_) * height_, 1)));
-  if (!pixels_) throw std::bad_alloc();
+  bytes_ = static_cast<std::size_t>(width_) * height_;
+  void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  pixels_.reset(static_cast<Pixel*>(memory));
+  pixels_.get_deleter().bytes = bytes_;
   SetPenWidth(1);
 }
 
-void RasterCanvas::SetPenColour(Rgb colour) {
-  // The fill band switches between two colours at every point: remember the last two.
-  for (const Remembered& remembered : remembered_) {
-    if (remembered.colour == colour) {
-      colour_ = remembered.pixel;
-      return;
-    }
-  }
+void RasterCanvas::SetNewPenColour(Rgb colour) {
   for (std::int16_t index = 0; index < kPaletteSize; ++index) {
     if (PaletteColour(index) == colour) {
       colour_ = PixelOf(index);
@@ -133,6 +131,8 @@ void RasterCanvas::Stamp(float x, float y) {
     for (int column = columnBegin; column < columnEnd; ++column) Put<kShared>(line + column, colour);
   }
 }
+
+void RasterCanvas::FreeMemory::operator()(Pixel* pixels) const { munmap(pixels, bytes); }
 
 template void RasterCanvas::Stamp<false>(float, float);
 template void RasterCanvas::Stamp<true>(float, float);

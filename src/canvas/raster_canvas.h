@@ -27,7 +27,16 @@ class RasterCanvas {
   RasterCanvas(int logicalWidth, int logicalHeight, int scale = 1);
 
   void SetPenWidth(std::int16_t width);
-  void SetPenColour(Rgb colour);
+  void SetPenColour(Rgb colour) {
+    // The fill band switches between two colours at every point: the last two are remembered.
+    for (const Remembered& remembered : remembered_) {
+      if (remembered.colour == colour) {
+        colour_ = remembered.pixel;
+        return;
+      }
+    }
+    SetNewPenColour(colour);
+  }
 
   void PlotPoint(float x, float y) { Plot<false>(x, y); }
   // The same, from several threads at once that all draw with one pen, set beforehand: each pixel
@@ -53,13 +62,15 @@ class RasterCanvas {
     int end;    // one past the last
   };
   struct FreeMemory {
-    void operator()(Pixel* pixels) const { std::free(pixels); }
+    std::size_t bytes;
+    void operator()(Pixel* pixels) const;
   };
 
   // Written so that a NaN coordinate is rejected too.
   bool CouldShow(float x, float y) const {
     return x > visibleLeft_ && x < visibleRight_ && y > visibleTop_ && y < visibleBottom_;
   }
+  void SetNewPenColour(Rgb colour);
   template <bool kShared>
   void Plot(float x, float y) {
     if (!CouldShow(x, y)) return;
@@ -89,6 +100,7 @@ class RasterCanvas {
   int width_;
   int height_;
   int scale_;
+  std::size_t bytes_ = 0;
   double twipsPerPixel_;  // 15 / scale
   double pixelsPerTwip_;  // scale / 15: multiplying by it maps a multiple of 15 twips to a whole pixel
   std::unique_ptr<Pixel[], FreeMemory> pixels_;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "canvas/canvas.h"
-#include "numeric/integer_conversion.h"
 #include "numeric/step_window.h"
 #include "plant/leaf_point.h"
 #include "plant/profile_samples.h"
@@ -36,7 +35,7 @@ void DrawFillBand(C& canvas, const FoliagePass& pass, const ProfileSamples& samp
       const double right = rightBase - dxOf[k];
       const double left = 3600 - (leftBase - dxOf[k]);
       if (*I == 0) {
-        canvas.SetPenColour(PaletteColour(RoundToInteger(*I)));
+        canvas.SetPenColour(PaletteColour(0));  // RoundToInteger(I), I being exactly 0
         // (x * I) / 10 with I zero is x * I itself: a zero with the product's sign.
         PlotPoint(canvas, right * *I, yOf[k]);
         PlotPoint(canvas, left * *I, yOf[k]);

@@ -89,9 +89,13 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
   canvas.SetPenColour(PaletteColour(2));  // as the stage sets it at every abscissa
   OutlineDots dots(canvas, pass, scales);
 
-  // The abscissae, dealt out alternately, so both threads meet the teeth and the far dots alike.
+  // Each thread takes half of the abscissae, so that their dots mostly land on rows of their own:
+  // dealt out alternately, neighbouring dots would share cache lines and the threads would wait for
+  // each other.
+  const std::size_t half = samples.outline.size() / 2;
   const auto drawEvery = [&](std::size_t first) {
-    for (std::size_t n = first; n < samples.outline.size(); n += 2) {
+    const std::size_t end = first == 0 ? half : samples.outline.size();
+    for (std::size_t n = first == 0 ? 0 : half; n < end; ++n) {
       const CurveSample& sample = samples.outline[n];
       for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k]);
     }

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/qt_in_russian.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +37,10 @@ class MainWindowTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "main_window_test";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!QApplication::instance()) {
+      new QApplication(argc, argv);
+      SpeakRussian();
+    }
   }
 
   void SetUp() override {
@@ -51,6 +55,7 @@ class MainWindowTest : public ::testing::Test {
 
   struct Press {
     QString title, prompt, initialText, message;
+    QStringList dialogButtons, messageButtons;
     QString reopenedWith, reopenedSelected;  // the dialog again, after "Введите число."
     int result = -1;
   };
@@ -77,6 +82,7 @@ class MainWindowTest : public ::testing::Test {
           dialog->reject();
           return;
         }
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) press.dialogButtons << button->text();
         press.title = dialog->windowTitle();
         press.prompt = dialog->labelText();
         press.initialText = dialog->textValue();
@@ -88,6 +94,7 @@ class MainWindowTest : public ::testing::Test {
         }
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         press.message = box->text();
+        for (const QAbstractButton* button : box->buttons()) press.messageButtons << button->text();
         box->accept();
       }
     });
@@ -131,6 +138,9 @@ TEST_F(MainWindowTest, TheDialogAsksWithItsOwnWords) {
   EXPECT_EQ(press.title, QString::fromUtf8("Количество итераций:"));
   EXPECT_EQ(press.prompt, QString::fromUtf8("Ввод количества выполняемых итераций при формировании рисунка:"));
   EXPECT_TRUE(press.initialText.isEmpty());
+  // In Russian, whatever the locale: Cyrillic ОК, not the Latin OK Qt's translation keeps.
+  EXPECT_TRUE(press.dialogButtons.contains(QString::fromUtf8("ОК"))) << press.dialogButtons.join(",").toStdString();
+  EXPECT_TRUE(press.dialogButtons.contains(QString::fromUtf8("Отмена"))) << press.dialogButtons.join(",").toStdString();
 }
 
 TEST_F(MainWindowTest, EveryKindOfAnswer) {
@@ -153,6 +163,7 @@ TEST_F(MainWindowTest, EveryKindOfAnswer) {
     EXPECT_EQ(press.result, static_cast<int>(c.result)) << shown.toStdString();
     if (c.result == PressResult::kNotANumber) {
       EXPECT_EQ(press.message, QString::fromUtf8("Введите число.")) << shown.toStdString();
+      EXPECT_EQ(press.messageButtons, QStringList{QString::fromUtf8("ОК")});
       // The dialog comes back with the wrong answer selected, to be typed over.
       EXPECT_EQ(press.reopenedWith, *c.answer);
       EXPECT_EQ(press.reopenedSelected, *c.answer);

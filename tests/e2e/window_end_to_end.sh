@@ -5,6 +5,7 @@
 # manager and find no scratch file left.
 #   window_end_to_end.sh PLANT PLANT_RENDER WORK_DIR
 set -euo pipefail
+export LC_ALL=C.UTF-8  # xdotool matches the dialog's Russian title only in a UTF-8 locale
 plant=$1
 render=$2
 work=$3
@@ -33,7 +34,8 @@ sleep 0.5
 
 QT_QPA_PLATFORM=xcb "$plant" --clock "$clock" >"$work/plant.log" 2>&1 &
 plant_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+[ -n "$window" ] || { echo "FAIL: the window did not open"; exit 1; }
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH and HEIGHT of the client area
@@ -42,7 +44,8 @@ echo "client area ${WIDTH}x${HEIGHT}"
 # The button's centre: (10920 + 735 / 2, 7440 + 495 / 2) twips, at 15 twips to the pixel.
 xdotool mousemove --window "$window" 752 512
 xdotool click 1
-dialog=$(xdotool search --sync --onlyvisible --name '^Количество итераций:$' | head -n 1)
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Количество итераций:$' | head -n 1)
+[ -n "$dialog" ] || { echo "FAIL: the dialog did not open"; exit 1; }
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
 xdotool type --delay 20 "$answer"
 xdotool key Return

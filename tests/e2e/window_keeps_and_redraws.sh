@@ -1,0 +1,369 @@
+#!/usr/bin/env bash
+# The real window in a real X server with a window manager, with the live clock, used as a person
+# would: two presses, then the picture kept with Ctrl+S (under the suggested name and under a typed
+# one) and redrawn from its recipe by plant-render --replay, pixel for pixel; copied with Ctrl+C
+# and read back from the clipboard; a long drawing stopped with Escape, which leaves no scratch file,
+# stops the picture, frees the button at once and replays exactly; the window closed by the window
+# manager. Then the window on screens with two device pixels to a logical one, one roomy and one
+# small: it fits, its button stays in reach and opens the dialog, whose buttons are Russian (the
+# dialog's screenshot is left in WORK_DIR/dialog.png); on the small one the picture shifts with the
+# button, and a picture saved there, at device resolution, replays exactly.
+#   window_keeps_and_redraws.sh PLANT PLANT_RENDER WORK_DIR
+set -euo pipefail
+plant=$1
+render=$2
+work=$3
+rm -rf "$work" && mkdir -p "$work/tmp" "$work/runtime" "$work/home/Pictures"
+chmod 700 "$work/runtime"
+# Scratch files, the save dialog's folders and Qt's settings all stay in the work directory.
+export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+# xdotool matches the Russian titles only under a UTF-8 locale.
+export LC_ALL=C.UTF-8
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+
+# The button: 49x33 logical pixels at (728,496); on a client area smaller than 777x529 the picture
+# and the button are shifted up and left by what is missing.
+button_x=728 button_y=496 button_w=49 button_h=33
+
+fail() {
+  echo "FAIL: $* (see $work)"
+  exit 1
+}
+
+cleanup() {
+  [ -n "${plant_pid:-}" ] && kill "$plant_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and says which; then openbox, once it runs.
+start_display() {  # SCREEN (WxH)
+  rm -f "$work/display"
+  exec 3> "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(cat "$work/display")
+  rm -f "$work/wm-ready"
+  openbox --startup "touch $work/wm-ready" >>"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
+  [ -e "$work/wm-ready" ] || fail "openbox did not start"
+}
+
+stop_display() {
+  kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+  wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+  wm_pid= xvfb_pid=
+}
+
+# The id of the visible window titled exactly TITLE, waiting up to SECONDS (default 10) for it.
+window_titled() {  # TITLE [SECONDS]
+  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+}
+
+gone() {  # TITLE: waits up to 5 s for no visible window with that title
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+activate() { timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+
+# Where a window's client area and its window manager's frame are, in screen pixels, as
+# "client_x client_y frame_x frame_y frame_w frame_h": the pointer put on the client's corner says
+# where that is and which top-level window (the frame) holds it.
+placement() {  # WINDOW
+  local X Y SCREEN WINDOW WIDTH HEIGHT client
+  xdotool mousemove --window "$1" 0 0
+  eval "$(xdotool getmouselocation --shell)"
+  client="$X $Y"
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  echo "$client $X $Y $WIDTH $HEIGHT"
+}
+
+client_size() {  # WINDOW: "WIDTH HEIGHT" of its client area
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$WIDTH $HEIGHT"
+}
+
+# Waits until the window's size has settled (maximising takes a moment).
+settle() {  # WINDOW
+  local previous= current
+  for _ in $(seq 50); do
+    current=$(client_size "$1")
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.1
+  done
+}
+
+# The button's rectangle in the client area, in device pixels: "x y w h".
+button_rect() {  # WINDOW DPR
+  local width height logical_w logical_h shift_x shift_y
+  read -r width height < <(client_size "$1")
+  # Qt rounds an odd device size to the nearer logical one, upwards at a half.
+  logical_w=$(((width + $2 / 2) / $2)) logical_h=$(((height + $2 / 2) / $2))
+  shift_x=$((button_x + button_w - logical_w)) shift_y=$((button_y + button_h - logical_h))
+  [ "$shift_x" -gt 0 ] || shift_x=0
+  [ "$shift_y" -gt 0 ] || shift_y=0
+  echo "$(((button_x - shift_x) * $2)) $(((button_y - shift_y) * $2)) $((button_w * $2)) $((button_h * $2))"
+}
+
+press_button() {  # WINDOW DPR
+  local x y w h
+  read -r x y w h < <(button_rect "$1" "$2")
+  xdotool mousemove --window "$1" $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+picture_hash() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+scratch_dirs() { compgen -G "$TMPDIR/plant-*" || true; }
+
+# Waits until a press's drawing is done: the picture has changed from BEFORE, has not changed
+# for a second since, and no scratch directory is left.
+wait_drawn() {  # WINDOW BEFORE_HASH
+  local previous= current same=0 deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.2
+    current=$(picture_hash "$1")
+    if [ "$current" = "$previous" ]; then same=$((same + 1)); else same=0; fi
+    previous=$current
+    if [ "$current" != "$2" ] && [ "$same" -ge 5 ] && [ -z "$(scratch_dirs)" ]; then return 0; fi
+  done
+  fail "the drawing did not end within 30 s (scratch: $(scratch_dirs))"
+}
+
+live_press() {  # WINDOW ANSWER
+  local before dialog
+  before=$(picture_hash "$1")
+  activate "$1"
+  press_button "$1" 1
+  dialog=$(window_titled 'Количество итераций:')
+  [ -n "$dialog" ] || fail "СТАРТ opened no dialog"
+  activate "$dialog"
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  wait_drawn "$1" "$before"
+  echo "answered $2: the picture was drawn, and no scratch file is left"
+}
+
+# Ctrl+S, then in the save dialog either the suggested name (no PATH) or a typed PATH.
+save() {  # WINDOW [PATH]
+  local dialog
+  activate "$1"
+  xdotool key ctrl+s
+  dialog=$(window_titled 'Сохранить рисунок')
+  [ -n "$dialog" ] || fail "Ctrl+S opened no save dialog"
+  activate "$dialog"
+  if [ -n "${2:-}" ]; then
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$2"
+  fi
+  xdotool key Return
+  gone 'Сохранить рисунок' || fail "the save dialog stayed open"
+  activate "$1"
+}
+
+wait_file() {  # PATH
+  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
+  fail "$1 was not written"
+}
+
+differing() {  # A B: how many pixels differ
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+same_pixels() {  # A B WHAT
+  local count
+  count=$(differing "$1" "$2")
+  [ "$count" = "0" ] || fail "$3: $count pixels differ"
+  echo "$3: equal, pixel for pixel"
+}
+
+recipe_presses() { identify -format '%[plant recipe]' "$1" | grep '^press ' | tr '\n' ';'; }
+
+close_window() {  # WINDOW
+  activate "$1"
+  xdotool key alt+F4
+  for _ in $(seq 100); do kill -0 "$plant_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$plant_pid" 2>/dev/null && fail "plant did not end when its window was closed"
+  local status=0
+  wait "$plant_pid" || status=$?
+  plant_pid=
+  [ "$status" -eq 0 ] || fail "plant ended with status $status"
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "left behind: $(ls -A "$TMPDIR")"
+  echo "closed by the window manager: status 0, no scratch file left"
+}
+
+start_plant() {  # extra environment assignments
+  env QT_QPA_PLATFORM=xcb "$@" "$plant" >>"$work/plant.log" 2>&1 &
+  plant_pid=$!
+  window=$(window_titled Form1)
+  [ -n "$window" ] || fail "no window Form1"
+  settle "$window"
+  activate "$window"
+}
+
+# --- Keeping what was drawn -------------------------------------------------------------------
+start_display 1920x1080
+start_plant
+read -r width height < <(client_size "$window")
+echo "client area ${width}x${height}, button at $(button_rect "$window" 1)"
+
+live_press "$window" 2
+live_press "$window" 3
+
+# Ctrl+S and Return: saved under the suggested name, today's, in the pictures folder.
+earliest=$(date +%Y%m%d-%H%M%S)
+save "$window"
+for _ in $(seq 100); do [ -n "$(ls -A "$HOME/Pictures")" ] && break; sleep 0.05; done
+latest=$(date +%Y%m%d-%H%M%S)
+name=$(ls -A "$HOME/Pictures")
+[[ $name =~ ^plant-([0-9]{8}-[0-9]{6})\.png$ ]] || fail "saved under the suggested name: found '$name' in $HOME/Pictures"
+stamp=${BASH_REMATCH[1]}
+[[ ! $stamp < $earliest && ! $stamp > $latest ]] || fail "suggested name $name is not of the moment of saving ($earliest to $latest)"
+echo "Ctrl+S, Return: saved as Pictures/$name"
+
+# Ctrl+S and a typed path.
+save "$window" "$work/kept.png"
+wait_file "$work/kept.png"
+presses=$(recipe_presses "$work/kept.png")
+[ "$presses" = "press 2 drawn;press 3 drawn;" ] || fail "kept.png's recipe has presses '$presses'"
+echo "Ctrl+S, typed path: kept.png, its recipe's presses: $presses"
+same_pixels "$HOME/Pictures/$name" "$work/kept.png" "the picture saved twice"
+
+"$render" --replay "$work/kept.png" --output "$work/replayed.png" --quiet
+same_pixels "$work/kept.png" "$work/replayed.png" "kept.png and plant-render --replay kept.png"
+
+# What the window shows is what was saved (the button's rectangle left out).
+read -r bx by bw bh < <(button_rect "$window" 1)
+hide_button=(-fill white -draw "rectangle $((bx - 2)),$((by - 2)) $((bx + bw + 1)),$((by + bh + 1))")
+import -window "$window" "$work/window.png"
+convert "$work/window.png" "${hide_button[@]}" "$work/window-masked.png"
+convert "$work/kept.png" -crop "${width}x${height}+0+0" +repage "${hide_button[@]}" "$work/kept-masked.png"
+same_pixels "$work/window-masked.png" "$work/kept-masked.png" "the window's client area and kept.png"
+
+# Ctrl+C: the picture on the clipboard, as an image.
+activate "$window"
+xdotool key ctrl+c
+for _ in $(seq 50); do
+  timeout 5 xclip -selection clipboard -t image/png -o >"$work/clip.png" 2>/dev/null && [ -s "$work/clip.png" ] && break
+  sleep 0.1
+done
+[ -s "$work/clip.png" ] || fail "Ctrl+C put no image on the clipboard"
+same_pixels "$work/clip.png" "$work/kept.png" "the clipboard's image and kept.png"
+
+# --- Stopping a long drawing with Escape --------------------------------------------------------
+activate "$window"
+press_button "$window" 1
+dialog=$(window_titled 'Количество итераций:')
+[ -n "$dialog" ] || fail "СТАРТ opened no dialog"
+activate "$dialog"
+xdotool type --delay 20 100000
+xdotool key Return
+for _ in $(seq 200); do compgen -G "$TMPDIR/plant-*/*" >/dev/null && break; sleep 0.05; done
+compgen -G "$TMPDIR/plant-*/*" >/dev/null || fail "no scratch files while drawing 100000 crowns"
+echo "drawing 100000 crowns, scratch files: $(cd "$TMPDIR" && echo plant-*/*)"
+activate "$window"
+xdotool key Escape
+started=$(date +%s%N)
+for _ in $(seq 20); do [ -z "$(ls -A "$TMPDIR")" ] && break; sleep 0.05; done
+[ -z "$(ls -A "$TMPDIR")" ] || fail "a second after Escape, still there: $(ls -A "$TMPDIR")"
+echo "Escape: the scratch files were gone within $((($(date +%s%N) - started) / 1000000)) ms"
+
+# The picture stops changing (allowing the window a moment to show the last of what was drawn).
+stopped=no
+for _ in 1 2 3; do
+  import -window "$window" "$work/stopped-1.png"
+  sleep 1
+  import -window "$window" "$work/stopped-2.png"
+  [ "$(differing "$work/stopped-1.png" "$work/stopped-2.png")" = "0" ] && stopped=yes && break
+done
+[ "$stopped" = yes ] || fail "the picture still changes after Escape"
+echo "after Escape the picture stays as it is"
+
+started=$(date +%s%N)
+press_button "$window" 1
+dialog=$(window_titled 'Количество итераций:' 3)
+[ -n "$dialog" ] || fail "after Escape, СТАРТ opened no dialog within 3 s"
+echo "СТАРТ opened the dialog again after $((($(date +%s%N) - started) / 1000000)) ms"
+activate "$dialog"
+xdotool key Escape
+gone 'Количество итераций:' || fail "Escape did not cancel the dialog"
+
+save "$window" "$work/stopped.png"
+wait_file "$work/stopped.png"
+presses=$(recipe_presses "$work/stopped.png")
+[[ $presses =~ ^"press 2 drawn;press 3 drawn;press "[^\ ]+" stopped "[0-9]+";"$ ]] ||
+  fail "stopped.png's recipe has presses '$presses'"
+echo "stopped.png, its recipe's presses: $presses"
+"$render" --replay "$work/stopped.png" --output "$work/stopped-replayed.png" --quiet
+same_pixels "$work/stopped.png" "$work/stopped-replayed.png" "stopped.png and plant-render --replay stopped.png"
+
+close_window "$window"
+stop_display
+
+# --- Fitting the screen, at two device pixels to a logical one ---------------------------------
+# 1920x1080 is a 960x540 logical screen, room enough; 1280x720 is 640x360, where the picture and the
+# button shift.
+for screen in 1920x1080 1280x720; do
+  start_display "$screen"
+  screen_w=${screen%x*} screen_h=${screen#*x}
+  start_plant QT_SCALE_FACTOR=2
+  read -r width height < <(client_size "$window")
+  read -r client_x client_y frame_x frame_y frame_w frame_h < <(placement "$window")
+  echo "on $screen at scale 2: client area ${width}x${height} at ($client_x,$client_y), frame ${frame_w}x${frame_h} at ($frame_x,$frame_y)"
+  [ "$frame_x" -ge 0 ] && [ "$frame_y" -ge 0 ] && [ $((frame_x + frame_w)) -le "$screen_w" ] &&
+    [ $((frame_y + frame_h)) -le "$screen_h" ] || fail "the window does not fit the $screen screen"
+  read -r bx by bw bh < <(button_rect "$window" 2)
+  # Whole within the client area but for the half logical pixel an odd device size rounds away.
+  [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le $((width + 1)) ] && [ $((by + bh)) -le $((height + 1)) ] &&
+    [ $((client_x + width)) -le "$screen_w" ] && [ $((client_y + height)) -le "$screen_h" ] ||
+    fail "the button (${bw}x${bh} at $bx,$by) is not in the visible client area"
+  press_button "$window" 2
+  dialog=$(window_titled 'Количество итераций:')
+  [ -n "$dialog" ] || fail "on $screen, the button opened no dialog"
+  read -r _ _ frame_x frame_y frame_w frame_h < <(placement "$dialog")
+  [ "$frame_x" -ge 0 ] && [ "$frame_y" -ge 0 ] && [ $((frame_x + frame_w)) -le "$screen_w" ] &&
+    [ $((frame_y + frame_h)) -le "$screen_h" ] || fail "the dialog does not fit the $screen screen"
+  echo "the button (${bw}x${bh} at $bx,$by) opened the dialog, ${frame_w}x${frame_h} at ($frame_x,$frame_y)"
+  if [ "$screen" = 1920x1080 ]; then
+    # The dialog with its title bar, for the eye: its buttons read ОК and Отмена.
+    import -window root -crop "${frame_w}x${frame_h}+${frame_x}+${frame_y}" +repage "$work/dialog.png"
+    echo "the dialog's screenshot: $work/dialog.png"
+    activate "$dialog"
+    xdotool key Escape
+    gone 'Количество итераций:' || fail "Escape did not cancel the dialog"
+  else
+    # The picture is shifted as the button is: the client area shows the saved canvas from the
+    # button's shift on, at device resolution, and the saved picture replays at scale 2.
+    before=$(picture_hash "$window")
+    activate "$dialog"
+    xdotool type --delay 20 1
+    xdotool key Return
+    wait_drawn "$window" "$before"
+    save "$window" "$work/small.png"
+    wait_file "$work/small.png"
+    "$render" --replay "$work/small.png" --output "$work/small-replayed.png" --quiet
+    same_pixels "$work/small.png" "$work/small-replayed.png" "small.png (scale 2) and plant-render --replay small.png"
+    shift_x=$((button_x * 2 - bx)) shift_y=$((button_y * 2 - by))
+    hide_button=(-fill white -draw "rectangle $((bx - 4)),$((by - 4)) $((bx + bw + 3)),$((by + bh + 3))")
+    import -window "$window" "$work/small-window.png"
+    convert "$work/small-window.png" "${hide_button[@]}" "$work/small-window-masked.png"
+    convert "$work/small.png" -crop "${width}x${height}+${shift_x}+${shift_y}" +repage "${hide_button[@]}" \
+      "$work/small-masked.png"
+    same_pixels "$work/small-window-masked.png" "$work/small-masked.png" \
+      "the client area and small.png shifted by ($shift_x,$shift_y)"
+  fi
+  close_window "$window"
+  stop_display
+done
+echo "PASS"
