@@ -95,31 +95,14 @@ void RasterCanvas::SetPenWidth(std::int16_t width) {
 }
 
 template <bool kShared>
-void RasterCanvas::Stamp(float x, float y) {
-  // The stamp's top-left device pixel: the dot's centre, less half its size, to the nearest pixel.
-  const int left = static_cast<int>(x * pixelsPerTwip_ + stampShift_) - kFloorShift;
-  const int top = static_cast<int>(y * pixelsPerTwip_ + stampShift_) - kFloorShift;
+void RasterCanvas::Stamp(int left, int top) {
   const Pixel colour = colour_;  // a local: stores through the pixel pointer cannot change it
   Pixel* const pixels = pixels_.get();
   if (left >= 0 && top >= 0 && left + stampSize_ <= width_ && top + stampSize_ <= height_) {
     // Wholly inside, as almost every visible dot is: no clipping.
     Pixel* origin = pixels + static_cast<std::ptrdiff_t>(top) * width_ + left;
-    switch (stampSize_) {  // the blossoms' disc of 4, written out
-      case 4: {
-        Pixel* row = origin;
-        Put<kShared>(row + 1, colour), Put<kShared>(row + 2, colour);
-        for (int middle = 0; middle < 2; ++middle) {
-          row += width_;
-          for (int column = 0; column < 4; ++column) Put<kShared>(row + column, colour);
-        }
-        row += width_;
-        Put<kShared>(row + 1, colour), Put<kShared>(row + 2, colour);
-        return;
-      }
-      default:
-        for (const std::ptrdiff_t offset : stampOffsets_) Put<kShared>(origin + offset, colour);
-        return;
-    }
+    for (const std::ptrdiff_t offset : stampOffsets_) Put<kShared>(origin + offset, colour);
+    return;
   }
   const int rowBegin = std::max(0, -top);
   const int rowEnd = std::min(stampSize_, height_ - top);
@@ -134,7 +117,7 @@ void RasterCanvas::Stamp(float x, float y) {
 
 void RasterCanvas::FreeMemory::operator()(Pixel* pixels) const { munmap(pixels, bytes); }
 
-template void RasterCanvas::Stamp<false>(float, float);
-template void RasterCanvas::Stamp<true>(float, float);
+template void RasterCanvas::Stamp<false>(int, int);
+template void RasterCanvas::Stamp<true>(int, int);
 
 }  // namespace plant

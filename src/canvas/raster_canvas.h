@@ -74,23 +74,44 @@ class RasterCanvas {
   template <bool kShared>
   void Plot(float x, float y) {
     if (!CouldShow(x, y)) return;
-    if (stampSize_ != 1) return Stamp<kShared>(x, y);
-    // A dot of one pixel, as almost every dot of the leaves is, here rather than behind a call.
+    // The stamp's top-left device pixel: the dot's centre, less half its size, to the nearest pixel.
     const int column = static_cast<int>(x * pixelsPerTwip_ + stampShift_) - kFloorShift;
     const int row = static_cast<int>(y * pixelsPerTwip_ + stampShift_) - kFloorShift;
-    if (static_cast<unsigned>(column) >= static_cast<unsigned>(width_) ||
-        static_cast<unsigned>(row) >= static_cast<unsigned>(height_)) {
-      return;
+    // A dot of one pixel, as almost every dot of the leaves is, and the blossoms' disc of four
+    // wholly inside, here rather than behind a call.
+    if (stampSize_ == 1 || (!kShared && stampSize_ == 4)) {
+      if (static_cast<unsigned>(column) <= static_cast<unsigned>(width_ - stampSize_) &&
+          static_cast<unsigned>(row) <= static_cast<unsigned>(height_ - stampSize_)) {
+        Pixel* pixel = pixels_.get() + static_cast<std::ptrdiff_t>(row) * width_ + column;
+        if (stampSize_ == 1) {
+          if constexpr (kShared) {
+            std::atomic_ref<Pixel>(*pixel).store(colour_, std::memory_order_relaxed);
+          } else {
+            *pixel = colour_;
+          }
+        } else {
+          PutDisc(pixel);
+        }
+        return;
+      }
+      if (stampSize_ == 1) return;  // a pixel not wholly inside is outside
     }
-    Pixel* pixel = pixels_.get() + static_cast<std::ptrdiff_t>(row) * width_ + column;
-    if constexpr (kShared) {
-      std::atomic_ref<Pixel>(*pixel).store(colour_, std::memory_order_relaxed);
-    } else {
-      *pixel = colour_;
-    }
+    Stamp<kShared>(column, row);
   }
+  // The blossoms' width-4 dot: a disc without its corners.
+  void PutDisc(Pixel* origin) const {
+    const Pixel colour = colour_;
+    origin[1] = origin[2] = colour;
+    origin += width_;
+    origin[0] = origin[1] = origin[2] = origin[3] = colour;
+    origin += width_;
+    origin[0] = origin[1] = origin[2] = origin[3] = colour;
+    origin += width_;
+    origin[1] = origin[2] = colour;
+  }
+  // A stamp from its top-left device pixel, clipped to the canvas.
   template <bool kShared>
-  void Stamp(float x, float y);
+  void Stamp(int left, int top);
 
   // Pixel positions are floored by truncating a shifted value: every point that reaches a stamp
   // lies within a stamp of the canvas, and sides and stamps are bounded, so the shifted value is

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
@@ -30,12 +32,23 @@ class Clock {
 
   float SecondsSinceMidnight() {
     const float seconds = frozen_ ? *frozen_ : replayed_ ? NextReplayed() : LiveReading();
-    AddClockReading(readings_, seconds);
+    // The run of equal readings under way is kept apart from the finished ones: a crown reads the
+    // clock tens of thousands of times, and this is the whole cost of keeping its readings.
+    if (std::bit_cast<std::uint32_t>(seconds) == std::bit_cast<std::uint32_t>(current_.seconds) &&
+        current_.count != 0 && current_.count < kMostReadingsInAClockRun) {
+      ++current_.count;
+    } else {
+      StartRun(seconds);
+    }
     return seconds;
   }
 
   // Every reading given so far.
-  const std::vector<ClockRun>& readings() const { return readings_; }
+  std::vector<ClockRun> readings() const {
+    std::vector<ClockRun> all = finished_;
+    if (current_.count != 0) all.push_back(current_);
+    return all;
+  }
   // For a replayed clock: whether every recorded reading was given.
   bool used_up() const { return !replayed_ || next_ == replayed_->size(); }
 
@@ -48,6 +61,10 @@ class Clock {
     return Convert(now);
   }
   float Convert(const timespec& now);
+  void StartRun(float seconds) {
+    if (current_.count != 0) finished_.push_back(current_);
+    current_ = {seconds, 1};
+  }
   float NextReplayed() {
     if (next_ == replayed_->size()) throw ClockReadingsUsedUp();
     const ClockRun& run = (*replayed_)[next_];
@@ -59,7 +76,8 @@ class Clock {
   std::optional<std::vector<ClockRun>> replayed_;
   std::size_t next_ = 0;           // the replayed run being given
   std::uint64_t usedOfRun_ = 0;    // readings of it given so far
-  std::vector<ClockRun> readings_;
+  std::vector<ClockRun> finished_;    // runs of readings given, in order
+  ClockRun current_{0, 0};           // the run under way; none while its count is 0
   std::time_t midnight_ = 0;      // today's local midnight
   std::time_t nextMidnight_ = 0;  // tomorrow's
   timespec last_{};

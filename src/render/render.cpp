@@ -64,7 +64,8 @@ PressOutcome DrawOn(std::optional<RasterCanvas>& raster, std::optional<TraceCanv
 int Render(const RenderOptions& options, StopOnSignals& signals) {
   Work work;
   Recipe replayed;
-  TraceDigest digest;
+  std::optional<TraceDigest> digest;  // only when asked for: starting libcrypto's digests costs a millisecond
+  if (options.digest) digest.emplace();
   if (!options.replay.empty()) {
     Checked<Recipe> recipe = RecipeOfPicture(options.replay);
     if (!recipe.value) {
@@ -90,7 +91,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
     if (answer.verdict != AnswerVerdict::kDraw) {
       // Nothing is drawn and no file is touched; the trace of nothing is empty.
       Say("nothing to draw: the answer counts no crowns");
-      if (options.digest) std::printf("%s\n", digest.Finish().c_str());
+      if (digest) std::printf("%s\n", digest->Finish().c_str());
       return kExitDrawn;
     }
     work.recipe.canvas = options.canvas;
@@ -111,7 +112,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
       if (traceFile && std::fwrite(bytes.data(), 1, bytes.size(), traceFile->stream()) != bytes.size()) {
         throw OutputError("Cannot write " + options.trace + ": " + std::strerror(errno));
       }
-      if (options.digest) digest.Add(bytes);
+      if (digest) digest->Add(bytes);
     });
   }
   std::optional<RasterCanvas> raster;
@@ -175,7 +176,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
     WriteCanvasPng(pictureFile->stream(), *raster, metadata);
     pictureFile->Commit();
   }
-  if (options.digest) std::printf("%s\n", digest.Finish().c_str());
+  if (digest) std::printf("%s\n", digest->Finish().c_str());
   return kExitDrawn;
 }
 
