@@ -45,36 +45,33 @@ class OutlineDots {
 
   // Every dot of one curve at one abscissa, over all scales, that can show.
   void Draw(double E, double H, double HD) {
-    const float top = canvas_.visibleTop(), bottom = canvas_.visibleBottom();
-    const auto dy = [&](std::size_t i) { return (scales_[i] * H) * DiagonalFactor; };
     // With H >= 0 the +H height falls as the scale grows and the -H height rises.
-    const Run plus = VisibleRun(scales_.size(), H < 0, top, bottom,
-                                [&](std::size_t i) { return static_cast<float>(midrib_ - dy(i)); });
-    const Run minus = VisibleRun(scales_.size(), H >= 0, top, bottom,
-                                 [&](std::size_t i) { return static_cast<float>(midrib_ + dy(i)); });
-    for (std::size_t i = plus.begin; i < plus.end; ++i) {
-      const double s = scales_[i];
-      const double sE = s * E;
-      const double rightBase = (sE + 4000) + scaleShift_[i];
-      const double leftBase = sE + scaleShift_[i];
-      const double dx = HD * s;
-      const float y = static_cast<float>(midrib_ - dy(i));
-      canvas_.PlotPointShared(static_cast<float>(rightBase - dx), y);
-      canvas_.PlotPointShared(static_cast<float>(3600 - (leftBase - dx)), y);
-    }
-    for (std::size_t i = minus.begin; i < minus.end; ++i) {
-      const double s = scales_[i];
-      const double sE = s * E;
-      const double rightBase = (sE + 4000) + scaleShift_[i];
-      const double leftBase = sE + scaleShift_[i];
-      const double dx = HD * s;
-      const float y = static_cast<float>(midrib_ + dy(i));
-      canvas_.PlotPointShared(static_cast<float>(rightBase + dx), y);
-      canvas_.PlotPointShared(static_cast<float>(3600 - (leftBase + dx)), y);
-    }
+    DrawSide<+1>(E, H, HD, H < 0);
+    DrawSide<-1>(E, H, HD, H >= 0);
   }
 
  private:
+  // The dots at +H (kSide +1) or -H (kSide -1), as PlotLeafPair places them: the -H dots add the
+  // products the +H dots subtract.
+  template <int kSide>
+  void DrawSide(double E, double H, double HD, bool rising) {
+    const auto y = [&](std::size_t i) {
+      const double dy = (scales_[i] * H) * DiagonalFactor;
+      return static_cast<float>(kSide > 0 ? midrib_ - dy : midrib_ + dy);
+    };
+    const Run run = VisibleRun(scales_.size(), rising, canvas_.visibleTop(), canvas_.visibleBottom(), y);
+    for (std::size_t i = run.begin; i < run.end; ++i) {
+      const double s = scales_[i];
+      const double sE = s * E;
+      const double rightBase = (sE + 4000) + scaleShift_[i];
+      const double leftBase = sE + scaleShift_[i];
+      const double dx = HD * s;
+      const float height = y(i);
+      canvas_.PlotPointShared(static_cast<float>(kSide > 0 ? rightBase - dx : rightBase + dx), height);
+      canvas_.PlotPointShared(static_cast<float>(kSide > 0 ? 3600 - (leftBase - dx) : 3600 - (leftBase + dx)), height);
+    }
+  }
+
   RasterCanvas& canvas_;
   const double midrib_;
   const std::vector<double>& scales_;

@@ -4,22 +4,10 @@
 
 #include "canvas/raster_canvas.h"
 #include "plant/plant_body.h"
+#include "support/every_dot_raster.h"
 
 namespace plant {
 namespace {
-
-// Forwards to a raster canvas, but as a type of its own, so the drawing takes the single-thread
-// path that every other canvas takes.
-class SingleThreadRaster {
- public:
-  explicit SingleThreadRaster(RasterCanvas& canvas) : canvas_(canvas) {}
-  void SetPenWidth(std::int16_t width) { canvas_.SetPenWidth(width); }
-  void SetPenColour(Rgb colour) { canvas_.SetPenColour(colour); }
-  void PlotPoint(float x, float y) { canvas_.PlotPoint(x, y); }
-
- private:
-  RasterCanvas& canvas_;
-};
 
 std::size_t DifferingPixels(const RasterCanvas& a, const RasterCanvas& b) {
   const std::size_t pixels = static_cast<std::size_t>(a.width()) * a.height();
@@ -39,7 +27,7 @@ TEST(OutlinesOnPixels, PaintExactlyWhatEveryDotInOrderPaints) {
   for (const auto& c : canvases) {
     RasterCanvas culled(c.width, c.height, c.scale);
     RasterCanvas full(c.width, c.height, c.scale);
-    SingleThreadRaster everyDot(full);
+    testing::EveryDotRaster everyDot(full);
     DrawPlantBody(culled);
     DrawPlantBody(everyDot);
     EXPECT_EQ(DifferingPixels(culled, full), 0u) << c.width << "x" << c.height << " at scale " << c.scale;
@@ -55,7 +43,7 @@ TEST(OutlinesOnPixels, AStopComesBetweenStagesNeverInsideOne) {
   EXPECT_EQ(stopAtSecond.passed(), 2u);
 
   RasterCanvas expected(400, 560);
-  SingleThreadRaster forwarding(expected);
+  testing::EveryDotRaster forwarding(expected);
   DrawBaseStem(forwarding);
   forwarding.SetPenWidth(1);
   DrawOutlines(forwarding, FoliagePass{1, 40, Epsilon()}, SharedProfileSamples());

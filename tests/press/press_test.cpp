@@ -8,6 +8,7 @@
 #include "canvas/raster_canvas.h"
 #include "canvas/trace_canvas.h"
 #include "canvas/trace_digest.h"
+#include "support/every_dot_raster.h"
 #include "support/stage_digests.h"
 #include "support/temporary_directory.h"
 
@@ -86,19 +87,6 @@ TEST_F(PressTest, AFrozenClockMakesThePictureReproducibleAndTheGeneratorCarriesO
   EXPECT_NE(Digest("2", first, 43200.25f), once);
 }
 
-// Forwards to a raster canvas as a type of its own, so the press plots every dot in order, as it
-// does on a trace, instead of only the outline dots that can show.
-class EveryDotRaster {
- public:
-  explicit EveryDotRaster(RasterCanvas& canvas) : canvas_(canvas) {}
-  void SetPenWidth(std::int16_t width) { canvas_.SetPenWidth(width); }
-  void SetPenColour(Rgb colour) { canvas_.SetPenColour(colour); }
-  void PlotPoint(float x, float y) { canvas_.PlotPoint(x, y); }
-
- private:
-  RasterCanvas& canvas_;
-};
-
 // A whole press on pixels paints what plotting every dot in order paints, whatever the answer, the
 // clock, the canvas and its scale.
 TEST_F(PressTest, PixelsEqualThoseOfEveryDotInOrder) {
@@ -110,7 +98,7 @@ TEST_F(PressTest, PixelsEqualThoseOfEveryDotInOrder) {
                {"1", 86399.5f, 1920, 1080, 1}, {"4", 61.25f, 97, 301, 3}};
   for (const auto& c : cases) {
     RasterCanvas culled(c.width, c.height, c.scale), full(c.width, c.height, c.scale);
-    EveryDotRaster everyDot(full);
+    testing::EveryDotRaster everyDot(full);
     Generator first, second;
     PressContext culledContext(first), fullContext(second);
     culledContext.clock = Clock::Frozen(c.clock);
