@@ -70,6 +70,50 @@ class NoDisplayIsSaid {
   static inline std::vector<Held> held_;
 };
 
+const QCommandLineOption kClockOption("clock", "Freeze the clock at SECONDS since midnight, for reproducible pictures.",
+                                      "SECONDS");
+
+void DescribeOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(
+      "Draws a plant dot by dot. Press СТАРТ and say how many crowns to grow.\n\n"
+      "Exit status: 0 when the window was closed, 1 without a display, 2 on bad usage (for example a\n"
+      "--clock that is not seconds since midnight). A signal that ends a process ends this one too,\n"
+      "once a running drawing has stopped and removed its scratch files.");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOption(kClockOption);
+}
+
+// The options, read before the window is brought up, so that bad usage is said with status 2
+// whether or not there is a display; nothing if the program is to end with `status`.
+std::optional<Form1::Options> ReadOptions(int argc, char* argv[], int& status) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  DescribeOptions(parser);
+  status = 2;
+  if (!parser.parse(arguments)) {
+    std::fprintf(stderr, "plant: %s\nTry 'plant --help'.\n", qPrintable(parser.errorText()));
+    return std::nullopt;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "plant: unexpected argument %s\nTry 'plant --help'.\n",
+                 qPrintable(parser.positionalArguments().first()));
+    return std::nullopt;
+  }
+  Form1::Options options;
+  if (parser.isSet(kClockOption)) {
+    const plant::Checked<float> clock = plant::ParseClock(parser.value(kClockOption).toStdString());
+    if (!clock.value) {
+      std::fprintf(stderr, "plant: %s\n", clock.refusal.c_str());
+      return std::nullopt;
+    }
+    options.frozenClock = clock.value;
+  }
+  status = 0;
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -83,10 +127,21 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  std::unique_ptr<QCoreApplication> application;
   if (AsksOnlyForText(argc, argv)) {
-    application = std::make_unique<QCoreApplication>(argc, argv);
-  } else {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("plant");
+    QCoreApplication::setApplicationVersion(PLANT_VERSION);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.process(application);  // says the help or the version and ends the program
+    return 0;
+  }
+  int status = 0;
+  const std::optional<Form1::Options> options = ReadOptions(argc, argv, status);
+  if (!options) return status;
+
+  std::unique_ptr<QApplication> application;
+  {
     const NoDisplayIsSaid noDisplay;
     application = std::make_unique<QApplication>(argc, argv);
   }
@@ -95,31 +150,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(PLANT_VERSION);
   QGuiApplication::setDesktopFileName("plant");
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Draws a plant dot by dot. Press СТАРТ and say how many crowns to grow.\n\n"
-      "Exit status: 0 when the window was closed, 1 without a display, 2 on bad usage (for example a\n"
-      "--clock that is not seconds since midnight). A signal that ends a process ends this one too,\n"
-      "once a running drawing has stopped and removed its scratch files.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  QCommandLineOption clockOption("clock", "Freeze the clock at SECONDS since midnight, for reproducible pictures.", "SECONDS");
-  parser.addOption(clockOption);
-  parser.process(*application);
-
-  Form1::Options options;
-  if (parser.isSet(clockOption)) {
-    const plant::Checked<float> clock = plant::ParseClock(parser.value(clockOption).toStdString());
-    if (!clock.value) {
-      std::fprintf(stderr, "plant: %s\n", clock.refusal.c_str());
-      return 2;
-    }
-    options.frozenClock = clock.value;
-  }
-
-  int status = 0;
   {
-    Form1 window(options);
+    Form1 window(*options);
     signalStop->OnSignal([&window, &signalStop](int) {
       // On the GUI thread, where the drawing is stopped; the dialogs' own event loops run it too.
       QMetaObject::invokeMethod(

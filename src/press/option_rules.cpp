@@ -20,7 +20,7 @@ bool IsClockReading(float seconds) { return seconds >= 0 && seconds < 86400; }  
 
 Checked<float> ParseClock(std::string_view text) {
   const std::optional<float> seconds = text.empty() || text.front() == '+' ? std::nullopt : WholeText<float>(text);
-  if (!seconds || !IsClockReading(*seconds)) return {std::nullopt, "--clock takes seconds since midnight, from 0 to 86400"};
+  if (!seconds || !IsClockReading(*seconds)) return {std::nullopt, "--clock takes seconds since midnight, at least 0 and below 86400"};
   return {seconds, {}};
 }
 

@@ -9,8 +9,9 @@ constexpr const char* kDescription =
     "Draws the plant exactly as one press of the window's start button does, without a window.";
 
 constexpr const char* kFooter =
-    "Exit status: 0 when it drew, or there was nothing to draw; 1 when the drawing failed;\n"
-    "2 on bad usage or an answer that is not a number. A signal that ends a process (SIGINT,\n"
+    "Exit status: 0 when it drew, or there was nothing to draw; 1 when the drawing failed or an\n"
+    "output could not be written; 2 on bad usage, an answer that is not a number, or a picture that\n"
+    "cannot be replayed. A signal that ends a process (SIGINT,\n"
     "SIGTERM, SIGHUP and the like) stops the drawing, removes its scratch files and leaves any\n"
     "earlier output file untouched, then ends the process by that signal.\n\n"
     "Every PNG carries the recipe of its picture; --replay draws a picture again from it, at any\n"
@@ -39,11 +40,12 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
   app.add_option("--scale", scale, "Device pixels to a logical pixel, pen widths likewise (1 to 8, default 1)")
       ->option_text("N");
   app.add_option("--output", options.output, "Write the picture to FILE as PNG")->option_text("FILE");
-  app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records")->option_text("FILE");
+  app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records (about 259 MB a press)")
+      ->option_text("FILE");
   app.add_flag("--digest", options.digest, "Print the SHA-256 of the trace");
   app.add_option("--scratch-dir", scratch, "Keep the scratch files in DIR instead of a private directory")
       ->option_text("DIR");
-  app.add_option("--replay", options.replay, "Draw again the picture whose recipe FILE.png carries")
+  app.add_option("--replay", options.replay, "Draw again the picture whose recipe FILE.png carries, at its own scale unless --scale says")
       ->option_text("FILE.png");
   bool progress = false, quiet = false;
   app.add_flag("--progress", progress, "Show progress on standard error, even when it is not a terminal");

@@ -76,8 +76,22 @@ TEST(PlantRender, BothProgramsRefuseTheSameClocks) {
       while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
       const int status = pclose(pipe);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << program << " --clock " << clock << "\n" << out;
-      EXPECT_NE(out.find("--clock takes seconds since midnight, from 0 to 86400"), std::string::npos) << program << "\n" << out;
+      EXPECT_NE(out.find("--clock takes seconds since midnight, at least 0 and below 86400"), std::string::npos) << program << "\n" << out;
     }
+  }
+}
+
+// The window's program says bad usage with status 2 before it looks for a display.
+TEST(PlantRender, TheWindowSaysBadUsageWithoutADisplay) {
+  for (const char* arguments : {"--bogus", "-x", "--clock", "extra"}) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PLANT) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments << "\n" << out;
+    EXPECT_EQ(out.rfind("plant: ", 0), 0u) << arguments << "\n" << out;
   }
 }
 
