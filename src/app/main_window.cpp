@@ -79,7 +79,7 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
 
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form1::SavePicture);
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form1::CopyPicture);
-  connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &Form1::StopOnRequest);
+  connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &Form1::StopDrawing);
 
   repaintTimer_.setInterval(50);
   connect(&repaintTimer_, &QTimer::timeout, this, &Form1::ShowNewestFrame);
@@ -148,12 +148,6 @@ void Form1::SavePicture() {
 }
 
 void Form1::CopyPicture() { KeptPicture::Copy(picture_); }
-
-void Form1::StopOnRequest() {
-  // Stopped at its next checkpoint, its scratch files gone; what it drew stays, and the press is
-  // kept in the recipe as far as it got.
-  drawing_->Stop();
-}
 
 void Form1::ShowNewestFrame() {
   const bool fresh = drawing_->TakeNewestFrame(

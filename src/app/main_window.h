@@ -30,17 +30,17 @@ class Form1 : public QWidget {
   QPushButton* Command1;
 
   bool drawing() const { return drawing_->running(); }
-  // Stops a running drawing and waits until its scratch files are gone.
+  // Escape's work as well: stops a running drawing at its next checkpoint and waits until its
+  // scratch files are gone; what it drew stays, and the recipe keeps the press as far as it got.
   void StopDrawing() { drawing_->Stop(); }
   // The picture as the window shows it, at device resolution.
   const QImage& picture() const { return picture_; }
   // Every press since the window opened, as a saved picture carries it.
   const plant::Recipe& recipe() const { return kept_->recipe(); }
 
-  // The keys' work: Ctrl+S, Ctrl+C and Escape.
+  // The keys' work: Ctrl+S and Ctrl+C.
   void SavePicture();
   void CopyPicture();
-  void StopOnRequest();
 
  signals:
   void drawingFinished(int result);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -32,25 +31,14 @@ class Clock {
 
   float SecondsSinceMidnight() {
     const float seconds = frozen_ ? *frozen_ : replayed_ ? NextReplayed() : LiveReading();
-    // The run of equal readings under way is kept apart from the finished ones: a crown reads the
-    // clock tens of thousands of times, and this is the whole cost of keeping its readings.
-    if (std::bit_cast<std::uint32_t>(seconds) == std::bit_cast<std::uint32_t>(current_.seconds) &&
-        current_.count != 0 && current_.count < kMostReadingsInAClockRun) {
-      ++current_.count;
-    } else {
-      StartRun(seconds);
-    }
+    readings_.Add(seconds);
     return seconds;
   }
 
   // Every reading given so far.
-  std::vector<ClockRun> readings() const {
-    std::vector<ClockRun> all = finished_;
-    if (current_.count != 0) all.push_back(current_);
-    return all;
-  }
+  std::vector<ClockRun> readings() const { return readings_.runs(); }
   // For a replayed clock: whether every recorded reading was given.
-  bool used_up() const { return !replayed_ || next_ == replayed_->size(); }
+  bool allReplayed() const { return !replayed_ || next_ == replayed_->size(); }
 
  private:
   Clock() = default;
@@ -61,10 +49,6 @@ class Clock {
     return Convert(now);
   }
   float Convert(const timespec& now);
-  void StartRun(float seconds) {
-    if (current_.count != 0) finished_.push_back(current_);
-    current_ = {seconds, 1};
-  }
   float NextReplayed() {
     if (next_ == replayed_->size()) throw ClockReadingsUsedUp();
     const ClockRun& run = (*replayed_)[next_];
@@ -76,8 +60,7 @@ class Clock {
   std::optional<std::vector<ClockRun>> replayed_;
   std::size_t next_ = 0;           // the replayed run being given
   std::uint64_t usedOfRun_ = 0;    // readings of it given so far
-  std::vector<ClockRun> finished_;    // runs of readings given, in order
-  ClockRun current_{0, 0};           // the run under way; none while its count is 0
+  ClockRunRecorder readings_;
   std::time_t midnight_ = 0;      // today's local midnight
   std::time_t nextMidnight_ = 0;  // tomorrow's
   timespec last_{};

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace plant {
@@ -21,15 +22,38 @@ struct ClockRun {
   }
 };
 
-// Appends one clock reading: lengthens the last run if the reading equals it bit for bit, else
-// starts a new run. Inline, as a drawing calls it for every reading.
-inline void AddClockReading(std::vector<ClockRun>& runs, float seconds) {
-  if (!runs.empty() && std::bit_cast<std::uint32_t>(runs.back().seconds) == std::bit_cast<std::uint32_t>(seconds) &&
-      runs.back().count < kMostReadingsInAClockRun) {
-    ++runs.back().count;
-  } else {
-    runs.push_back({seconds, 1});
+// Clock readings as they come, kept as runs. The run under way is held apart from the finished
+// ones, in two members: a drawing reads the clock tens of thousands of times, and lengthening the
+// run is then the whole cost of keeping its readings.
+class ClockRunRecorder {
+ public:
+  ClockRunRecorder() = default;
+  // Goes on from runs already kept.
+  explicit ClockRunRecorder(std::vector<ClockRun> runs) : finished_(std::move(runs)) {
+    if (!finished_.empty()) current_ = finished_.back(), finished_.pop_back();
   }
-}
+
+  // Lengthens the run under way if the reading equals it bit for bit (and the run is not full),
+  // else starts a new run.
+  void Add(float seconds) {
+    if (current_.count != 0 && std::bit_cast<std::uint32_t>(seconds) == std::bit_cast<std::uint32_t>(current_.seconds) &&
+        current_.count < kMostReadingsInAClockRun) {
+      ++current_.count;
+    } else {
+      if (current_.count != 0) finished_.push_back(current_);
+      current_ = {seconds, 1};
+    }
+  }
+
+  std::vector<ClockRun> runs() const {
+    std::vector<ClockRun> all = finished_;
+    if (current_.count != 0) all.push_back(current_);
+    return all;
+  }
+
+ private:
+  std::vector<ClockRun> finished_;
+  ClockRun current_{0, 0};  // none while its count is 0
+};
 
 }  // namespace plant

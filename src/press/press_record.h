@@ -32,7 +32,7 @@ inline void ReplayInto(PressContext& context, const PressRecord& record) {
 // Whether a replayed press went exactly as its record says: it ended the same way and used every
 // reading. A recipe whose press does not is damaged.
 inline bool ReplayedAsRecorded(const PressRecord& record, const PressOutcome& outcome, const Clock& clock) {
-  if (outcome.readingsRanOut || !clock.used_up()) return false;
+  if (outcome.readingsRanOut || !clock.allReplayed()) return false;
   switch (record.ending) {
     case PressEnding::kDrawn:
       return outcome.result == PressResult::kDrawn;

@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, KeepsStopsAndRedrawsWhatItShows) {
   ASSERT_TRUE(WaitUntil([&] { return temporary.Entries().size() == 1; }, 5000)) << "the crowns are growing";
   EXPECT_EQ(window->cursor().shape(), Qt::BusyCursor);
   EXPECT_EQ(window->Command1->cursor().shape(), Qt::ArrowCursor);
-  window->StopOnRequest();
+  window->StopDrawing();
   EXPECT_FALSE(window->drawing());
   EXPECT_TRUE(temporary.Entries().empty()) << "stopping removes the scratch files";
   ASSERT_TRUE(WaitUntil([&] { return window->recipe().presses.size() == 2; }, 5000));

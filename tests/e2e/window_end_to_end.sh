@@ -22,15 +22,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and says which.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 0.5
+# A display of our own, with a window manager.
+source "$(dirname "$0")/x_display.sh"
+start_display 1280x800
 
 QT_QPA_PLATFORM=xcb "$plant" --clock "$clock" >"$work/plant.log" 2>&1 &
 plant_pid=$!

@@ -38,28 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and says which; then openbox, once it runs.
-start_display() {  # SCREEN (WxH)
-  rm -f "$work/display"
-  exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >>"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(cat "$work/display")
-  rm -f "$work/wm-ready"
-  openbox --startup "touch $work/wm-ready" >>"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
-  [ -e "$work/wm-ready" ] || fail "openbox did not start"
-}
-
-stop_display() {
-  kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
-  wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true
-  wm_pid= xvfb_pid=
-}
+source "$(dirname "$0")/x_display.sh"
 
 # The id of the visible window titled exactly TITLE, waiting up to SECONDS (default 10) for it.
 window_titled() {  # TITLE [SECONDS]

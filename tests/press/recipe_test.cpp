@@ -44,8 +44,9 @@ TEST(Recipe, WritesTheDocumentedText) {
 // that span several lines, comes back bit for bit.
 TEST(Recipe, RoundTripsARealisticSession) {
   Recipe recipe{"plant 1.1.0 (Debian)", {1024, 768, 1}, {}};
-  std::vector<ClockRun> longRecord;
-  for (int i = 0; i < 1000; ++i) AddClockReading(longRecord, 43200.0f + 0.01f * static_cast<float>(i / 3));
+  ClockRunRecorder recorder;
+  for (int i = 0; i < 1000; ++i) recorder.Add(43200.0f + 0.01f * static_cast<float>(i / 3));
+  const std::vector<ClockRun> longRecord = recorder.runs();
   recipe.presses.push_back(Press(2, PressEnding::kDrawn, 0, longRecord));
   recipe.presses.push_back(Press(1e20, PressEnding::kStopped, 1, {{0.0f, 1}}));
   recipe.presses.push_back(Press(3, PressEnding::kStopped, std::numeric_limits<std::uint64_t>::max(), {}));
@@ -64,15 +65,15 @@ TEST(Recipe, RoundTripsARealisticSession) {
 }
 
 TEST(Recipe, ClockReadingsGatherIntoRuns) {
-  std::vector<ClockRun> runs;
-  for (float seconds : {1.5f, 1.5f, 2.0f, 2.0f, 2.0f, 1.5f, 0.0f, -0.0f}) AddClockReading(runs, seconds);
+  ClockRunRecorder runs;
+  for (float seconds : {1.5f, 1.5f, 2.0f, 2.0f, 2.0f, 1.5f, 0.0f, -0.0f}) runs.Add(seconds);
   const std::vector<ClockRun> expected{{1.5f, 2}, {2.0f, 3}, {1.5f, 1}, {0.0f, 1}, {-0.0f, 1}};
-  EXPECT_EQ(runs, expected);
+  EXPECT_EQ(runs.runs(), expected);
 
   // A run full to the limit a recipe allows is not lengthened past it.
-  std::vector<ClockRun> full{{5.0f, kMostReadingsInAClockRun}};
-  AddClockReading(full, 5.0f);
-  EXPECT_EQ(full, (std::vector<ClockRun>{{5.0f, kMostReadingsInAClockRun}, {5.0f, 1}}));
+  ClockRunRecorder full({{5.0f, kMostReadingsInAClockRun}});
+  full.Add(5.0f);
+  EXPECT_EQ(full.runs(), (std::vector<ClockRun>{{5.0f, kMostReadingsInAClockRun}, {5.0f, 1}}));
 }
 
 // Each damaged, truncated or foreign text is refused with a sentence that names the fault.

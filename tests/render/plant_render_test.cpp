@@ -25,16 +25,20 @@ struct RenderRun {
   std::string out;
 };
 
-// Runs plant-render with the arguments and its error output folded into its output; `prefix` goes
-// before it on the shell's command line (environment, limits).
-RenderRun Render(const std::string& arguments, const std::string& prefix = "") {
-  const std::string command = prefix + " " + std::string(PLANT_RENDER) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
+// Runs a shell command line with its error output folded into its output.
+RenderRun RunCommand(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   std::string out;
   std::array<char, 4096> buffer{};
   while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Runs plant-render with the arguments; `prefix` goes before it on the shell's command line
+// (environment, limits).
+RenderRun Render(const std::string& arguments, const std::string& prefix = "") {
+  return RunCommand(prefix + " " + std::string(PLANT_RENDER) + " " + arguments);
 }
 
 constexpr const char* kEmptySha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
@@ -69,14 +73,9 @@ TEST(PlantRender, BothProgramsRefuseTheSameClocks) {
   for (const char* clock : {"nan", "-1", "86400", "inf", "noon"}) {
     for (const std::string program : {PLANT_RENDER, PLANT}) {
       const std::string extra = program == PLANT ? "" : " --digest";
-      const std::string command = "QT_QPA_PLATFORM=offscreen " + program + " --clock " + clock + extra + " 2>&1";
-      FILE* pipe = popen(command.c_str(), "r");
-      std::string out;
-      std::array<char, 4096> buffer{};
-      while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-      const int status = pclose(pipe);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << program << " --clock " << clock << "\n" << out;
-      EXPECT_NE(out.find("--clock takes seconds since midnight, at least 0 and below 86400"), std::string::npos) << program << "\n" << out;
+      const RenderRun run = RunCommand("QT_QPA_PLATFORM=offscreen " + program + " --clock " + clock + extra);
+      EXPECT_EQ(run.status, 2) << program << " --clock " << clock << "\n" << run.out;
+      EXPECT_NE(run.out.find("--clock takes seconds since midnight, at least 0 and below 86400"), std::string::npos) << program << "\n" << run.out;
     }
   }
 }
@@ -84,14 +83,9 @@ TEST(PlantRender, BothProgramsRefuseTheSameClocks) {
 // The window's program says bad usage with status 2 before it looks for a display.
 TEST(PlantRender, TheWindowSaysBadUsageWithoutADisplay) {
   for (const char* arguments : {"--bogus", "-x", "--clock", "extra"}) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PLANT) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments << "\n" << out;
-    EXPECT_EQ(out.rfind("plant: ", 0), 0u) << arguments << "\n" << out;
+    const RenderRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PLANT) + " " + arguments);
+    EXPECT_EQ(run.status, 2) << arguments << "\n" << run.out;
+    EXPECT_EQ(run.out.rfind("plant: ", 0), 0u) << arguments << "\n" << run.out;
   }
 }
 
