@@ -1,6 +1,7 @@
 #include "picture/png_writer.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -93,13 +94,34 @@ void SetTexts(spng_ctx* context, const std::vector<PngText>& texts) {
   if (status != 0) Fail(std::string("the texts were refused: ") + spng_strerror(status));
 }
 
-// Packs one-byte palette indices into `depth` bits each, leftmost pixel in the high bits.
-void PackIndices(const std::vector<std::uint8_t>& indices, std::uint8_t depth, std::vector<std::uint8_t>& packed) {
-  const std::size_t perByte = 8 / depth;
-  for (std::size_t out = 0, x = 0; out < packed.size(); ++out) {
+// Packs one-byte palette indices into kDepth bits each, leftmost pixel in the high bits. Written
+// for a fixed depth and whole bytes first, so that the compiler turns it into vector code.
+template <unsigned kDepth>
+void PackIndicesAt(const std::vector<std::uint8_t>& indices, std::vector<std::uint8_t>& packed) {
+  constexpr std::size_t kPerByte = 8 / kDepth;
+  const std::size_t whole = indices.size() / kPerByte;
+  const std::uint8_t* __restrict in = indices.data();  // two buffers that never overlap
+  std::uint8_t* __restrict out = packed.data();
+  for (std::size_t n = 0; n < whole; ++n) {
     unsigned byte = 0;
-    for (std::size_t k = 0; k < perByte; ++k, ++x) byte = byte << depth | (x < indices.size() ? indices[x] : 0u);
-    packed[out] = static_cast<std::uint8_t>(byte);
+    for (std::size_t k = 0; k < kPerByte; ++k) byte = byte << kDepth | in[n * kPerByte + k];
+    out[n] = static_cast<std::uint8_t>(byte);
+  }
+  if (whole < packed.size()) {  // the last pixels, padded with zero bits
+    unsigned byte = 0;
+    for (std::size_t k = 0; k < kPerByte; ++k) {
+      const std::size_t x = whole * kPerByte + k;
+      byte = byte << kDepth | (x < indices.size() ? indices[x] : 0u);
+    }
+    packed[whole] = static_cast<std::uint8_t>(byte);
+  }
+}
+
+void PackIndices(const std::vector<std::uint8_t>& indices, std::uint8_t depth, std::vector<std::uint8_t>& packed) {
+  switch (depth) {
+    case 1: return PackIndicesAt<1>(indices, packed);
+    case 2: return PackIndicesAt<2>(indices, packed);
+    default: return PackIndicesAt<4>(indices, packed);
   }
 }
 
@@ -135,6 +157,9 @@ void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows
   Check(spng_set_png_stream(png, WriteToSink, &sink), sink, "setting the output");
   const int level = layout.compressionLevel == -1 ? kDefaultPngCompressionLevel : layout.compressionLevel;
   Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, level), sink, "setting the compression");
+  // Indexed rows of a flat-coloured drawing are runs of equal bytes: deflate's run-length strategy
+  // finds them as well as its full search does, in less time (see kDefaultPngCompressionLevel).
+  if (indexed) Check(spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE), sink, "setting the compression");
   // On the program's flat-coloured drawings unfiltered RGB rows came out smaller than libspng's
   // adaptive filtering, and four times faster. Indexed rows are never filtered anyway.
   Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING), sink, "setting the row filters");
@@ -171,7 +196,7 @@ void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows
     if (depth < 8) PackIndices(row, depth, packed);
     const std::vector<std::uint8_t>& scanline = depth < 8 ? packed : row;
     const int status = spng_encode_row(png, scanline.data(), scanline.size());
-    Check(status == SPNG_EOI ? 0 : status, sink, "encoding row " + std::to_string(y));
+    if ((status != 0 && status != SPNG_EOI) || sink.error != 0) Check(status, sink, "encoding row " + std::to_string(y));
   }
 
   errno = 0;

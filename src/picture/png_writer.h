@@ -40,10 +40,12 @@ struct PngLayout {
   int compressionLevel = -1;  // zlib level 0..9; -1 picks kDefaultPngCompressionLevel
 };
 
-// Measured on a synthetic 1024 x 768 drawing, 91% white with thin green curves, yellow blobs and
-// coloured dots, 16 colours packed 4 bits a pixel: level 1 gives 91 kB in 3 ms, level 4 76 kB in
-// 4.5 ms, level 6 69 kB in 16 ms, level 9 63 kB in 235 ms. Level 4 is where more time stops
-// buying much. RGB rows follow the same curve at about 1.6 times the size.
+// The level is for RGB rows. With deflate's full search, on a synthetic 1024 x 768 drawing (91%
+// white, thin curves, blobs and dots): level 1 gave 91 kB in 3 ms, level 4 76 kB in 4.5 ms, level 6
+// 69 kB in 16 ms, level 9 63 kB in 235 ms; level 4 is where more time stops buying much. Indexed
+// rows use deflate's run-length strategy instead, whatever the level: on the answer-1 picture it
+// gives 13,532 bytes, where level 4's full search gives 13,615 and level 1's 17,468, in less time
+// than either (at scale 3, 53,789 bytes against level 4's 57,893, in 70% of its time).
 inline constexpr int kDefaultPngCompressionLevel = 4;
 
 // Fills `row` (width bytes when indexed, 3 * width for RGB) with picture row `y`, top row first.
