@@ -7,7 +7,8 @@
 
 namespace plant {
 
-// The SHA-256 of a dot trace, taken as its bytes are drawn, through OpenSSL's libcrypto.
+// The SHA-256 of a dot trace, taken as its bytes are drawn, through Nettle: libcrypto would add
+// about 2.5 ms of library loading to every run of the renderer, a tenth of a whole render.
 class TraceDigest {
  public:
   TraceDigest();

@@ -64,7 +64,7 @@ PressOutcome DrawOn(std::optional<RasterCanvas>& raster, std::optional<TraceCanv
 int Render(const RenderOptions& options, StopOnSignals& signals) {
   Work work;
   Recipe replayed;
-  std::optional<TraceDigest> digest;  // only when asked for: starting libcrypto's digests costs a millisecond
+  std::optional<TraceDigest> digest;
   if (options.digest) digest.emplace();
   if (!options.replay.empty()) {
     Checked<Recipe> recipe = RecipeOfPicture(options.replay);
