@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -36,10 +37,33 @@ Run VisibleRun(std::size_t scales, bool rising, float top, float bottom, Height&
   return {firstWhere([&](float y) { return y < bottom; }), firstWhere([&](float y) { return y <= top; })};
 }
 
+// Outline scales run from 0.4 to LeafScale + 0.2 by 0.15: 266 at the first pass's LeafScale of 40.
+constexpr std::size_t kMostScales = 320;
+
+// One side's dots of one curve at one abscissa, over a run of scales: plain arithmetic over arrays,
+// which the compiler does two scales at a time; the same operations in the same order as
+// one at a time (and no fused multiply-add), so the same bits.
+template <int kSide>
+void SideDots(const double* scale, const double* shift, std::size_t n, double E, double H, double HD, double midrib,
+              float* right, float* left, float* height) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const double s = scale[i];
+    const double sE = s * E;
+    const double rightBase = (sE + 4000) + shift[i];
+    const double leftBase = sE + shift[i];
+    const double dx = HD * s;
+    const double dy = (s * H) * DiagonalFactor;
+    height[i] = static_cast<float>(kSide > 0 ? midrib - dy : midrib + dy);
+    right[i] = static_cast<float>(kSide > 0 ? rightBase - dx : rightBase + dx);
+    left[i] = static_cast<float>(kSide > 0 ? 3600 - (leftBase - dx) : 3600 - (leftBase + dx));
+  }
+}
+
 class OutlineDots {
  public:
   OutlineDots(RasterCanvas& canvas, const FoliagePass& pass, const std::vector<double>& scales)
       : canvas_(canvas), midrib_(7000 / pass.PassFactor), scales_(scales) {
+    if (scales.size() > kMostScales) throw std::logic_error("more outline scales than a pass has");
     for (double s : scales) scaleShift_.push_back(61.5 * (pass.LeafScale - s));
   }
 
@@ -60,15 +84,12 @@ class OutlineDots {
       return static_cast<float>(kSide > 0 ? midrib_ - dy : midrib_ + dy);
     };
     const Run run = VisibleRun(scales_.size(), rising, canvas_.visibleTop(), canvas_.visibleBottom(), y);
-    for (std::size_t i = run.begin; i < run.end; ++i) {
-      const double s = scales_[i];
-      const double sE = s * E;
-      const double rightBase = (sE + 4000) + scaleShift_[i];
-      const double leftBase = sE + scaleShift_[i];
-      const double dx = HD * s;
-      const float height = y(i);
-      canvas_.PlotPointShared(static_cast<float>(kSide > 0 ? rightBase - dx : rightBase + dx), height);
-      canvas_.PlotPointShared(static_cast<float>(kSide > 0 ? 3600 - (leftBase - dx) : 3600 - (leftBase + dx)), height);
+    float right[kMostScales], left[kMostScales], height[kMostScales];
+    const std::size_t n = run.end - run.begin;
+    SideDots<kSide>(scales_.data() + run.begin, scaleShift_.data() + run.begin, n, E, H, HD, midrib_, right, left, height);
+    for (std::size_t i = 0; i < n; ++i) {
+      canvas_.PlotPointShared(right[i], height[i]);
+      canvas_.PlotPointShared(left[i], height[i]);
     }
   }
 
