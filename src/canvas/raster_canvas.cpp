@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kTwipsPerLogicalPixel = 15.0;
 
-constexpr int kMostPixelsASide = 32767;
 constexpr int kMostStampPixels = 1024;
 
 template <bool kShared>
@@ -40,8 +39,8 @@ RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, int scale)
   }
   width_ = logicalWidth * scale;
   height_ = logicalHeight * scale;
-  // calloc hands large blocks over as fresh zero pages without writing them: white, and free
-  // until drawn on.
+  // Fresh zero pages from the system are white already. They are all mapped at once: faulting
+  // them in one at a time while the outlines are drawn cost the plant body 2 to 3 ms more.
   bytes_ = static_cast<std::size_t>(width_) * height_;
   void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (memory == MAP_FAILED) throw std::bad_alloc();
@@ -80,6 +79,8 @@ void RasterCanvas::SetPenWidth(std::int16_t width) {
     }
   }
   stampShift_ = kFloorShift + 0.5 - stampSize_ / 2.0;
+  wholeColumns_ = static_cast<unsigned>(std::max(0, width_ - stampSize_ + 1));
+  wholeRows_ = static_cast<unsigned>(std::max(0, height_ - stampSize_ + 1));
   stampOffsets_.clear();
   for (int row = 0; row < stampSize_; ++row) {
     for (int column = stampRows_[row].first; column < stampRows_[row].end; ++column) {

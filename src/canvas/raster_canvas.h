@@ -15,12 +15,14 @@ namespace plant {
 // is exactly one pixel. What falls outside is clipped; a point far outside costs four comparisons.
 //
 // A pixel is one byte: 15 minus the palette index of its colour. White is then 0, so the canvas
-// starts as zeroed memory straight from the system, and a page nobody draws on costs nothing.
+// starts as zeroed memory straight from the system, with nothing to clear.
 class RasterCanvas {
  public:
   using Pixel = std::uint8_t;
   static constexpr Pixel kWhite = 0;
   static constexpr int kPaletteSize = 16;
+  // Device pixels a side at most: positions stay far inside int, with room for the floor shift.
+  static constexpr int kMostPixelsASide = 32767;
   static constexpr Pixel PixelOf(std::int16_t paletteIndex) { return static_cast<Pixel>(15 - paletteIndex); }
   static Rgb ColourOf(Pixel pixel) { return PaletteColour(static_cast<std::int16_t>(15 - pixel)); }
 
@@ -50,7 +52,6 @@ class RasterCanvas {
   RasterCanvas& raster() { return *this; }
   int width() const { return width_; }    // device pixels
   int height() const { return height_; }  // device pixels
-  int scale() const { return scale_; }
   // Rows of pixels, top row first, width() pixels each.
   const Pixel* pixels() const { return pixels_.get(); }
   Pixel pixel(int column, int row) const { return pixels_.get()[static_cast<std::size_t>(row) * width_ + column]; }
@@ -80,8 +81,7 @@ class RasterCanvas {
     // A dot of one pixel, as almost every dot of the leaves is, and the blossoms' disc of four
     // wholly inside, here rather than behind a call.
     if (stampSize_ == 1 || (!kShared && stampSize_ == 4)) {
-      if (static_cast<unsigned>(column) <= static_cast<unsigned>(width_ - stampSize_) &&
-          static_cast<unsigned>(row) <= static_cast<unsigned>(height_ - stampSize_)) {
+      if (static_cast<unsigned>(column) < wholeColumns_ && static_cast<unsigned>(row) < wholeRows_) {
         Pixel* pixel = pixels_.get() + static_cast<std::ptrdiff_t>(row) * width_ + column;
         if (stampSize_ == 1) {
           if constexpr (kShared) {
@@ -134,6 +134,9 @@ class RasterCanvas {
   std::int16_t penWidth_ = 0;
   int stampSize_ = 0;      // device pixels across
   double stampShift_ = 0;  // from a dot's centre to its stamp's top-left corner, plus the floor shift
+  // The left columns and top rows at which a stamp lies wholly inside: 0 up to these, not
+  // included; none on a canvas narrower or shorter than the stamp.
+  unsigned wholeColumns_ = 0, wholeRows_ = 0;
   std::vector<StampRow> stampRows_;
   std::vector<std::ptrdiff_t> stampOffsets_;  // every pixel of the stamp, from its top-left corner
   // A point must lie strictly inside these bounds (twips) for any part of its dot to show.

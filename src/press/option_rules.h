@@ -4,13 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "canvas/raster_canvas.h"
+
 namespace plant {
 
 // What a clock, a canvas size and a scale must be, wherever they come from: either program's
 // command line or a picture's recipe. Each check gives the value, or the words of the refusal.
 
-// The canvas is held in memory whole: at most 32767 device pixels a side and 2^28 pixels (1 GiB).
-inline constexpr long long kMostPixelsASide = 32767;
+// The canvas is held in memory whole, a byte a pixel: at most 32767 device pixels a side, as the
+// canvas itself allows, and 2^28 pixels (256 MiB).
+inline constexpr long long kMostPixelsASide = RasterCanvas::kMostPixelsASide;
 inline constexpr long long kMostPixels = 1LL << 28;
 inline constexpr int kMostScale = 8;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -74,6 +75,32 @@ TEST(RasterCanvas, ClipsAtTheEdgesAndIgnoresFarPoints) {
   EXPECT_LT(partial, 52);
   canvas.PlotPoint(100 * 15 + 20, 80 * 15 + 20);  // just beyond the far corner
   EXPECT_GT(PaintedPixels(canvas), partial);
+}
+
+// A canvas narrower or shorter than the dot gets the part of the dot that falls on it, as a large
+// canvas shows it, and nothing spills into the next row or past the end.
+TEST(RasterCanvas, ClipsDotsWiderThanTheCanvas) {
+  constexpr int kMargin = 20;  // pixels of the large canvas around the small one
+  for (const auto& [width, height] : {std::pair{1, 1}, {3, 3}, {2, 5}, {5, 2}, {64, 1}, {1, 64}}) {
+    for (int column = -3; column <= width + 3; ++column) {
+      for (int row = -3; row <= height + 3; ++row) {
+        RasterCanvas small(width, height), large(width + 2 * kMargin, height + 2 * kMargin);
+        for (RasterCanvas* canvas : {&small, &large}) {
+          canvas->SetPenColour(PaletteColour(4));
+          canvas->SetPenWidth(4);
+        }
+        // Centres 7 twips into a pixel, far from any rounding boundary.
+        small.PlotPoint(column * 15 + 7, row * 15 + 7);
+        large.PlotPoint((column + kMargin) * 15 + 7, (row + kMargin) * 15 + 7);
+        for (int r = 0; r < height; ++r) {
+          for (int c = 0; c < width; ++c) {
+            ASSERT_EQ(small.pixel(c, r), large.pixel(c + kMargin, r + kMargin))
+                << width << "x" << height << " canvas, dot at " << column << "," << row << ": pixel " << c << "," << r;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(RasterCanvas, RefusesSizesItCannotHold) {
