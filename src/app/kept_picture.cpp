@@ -58,7 +58,7 @@ bool KeptPicture::SaveAs(QWidget* parent) {
 bool KeptPicture::Save(const QString& path, QString& failure) const {
   try {
     plant::OutputFile file(path.toStdString());
-    plant::WriteCanvasPng(file.stream(), canvas_, plant::PictureMetadata(kProgram, Description(recipe_), recipe_));
+    plant::WriteCanvasPng(file, canvas_, plant::PictureMetadata(kProgram, Description(recipe_), recipe_));
     file.Commit();
     return true;
   } catch (const std::exception& error) {

@@ -20,6 +20,14 @@ void WriteCanvasPng(std::FILE* file, const RasterCanvas& canvas, const PngMetada
            [&](int y, std::uint8_t* row) { std::memcpy(row, canvas.pixels() + rowBytes * y, rowBytes); }, metadata);
 }
 
+void WriteCanvasPng(OutputFile& file, const RasterCanvas& canvas, const PngMetadata& metadata) {
+  try {
+    WriteCanvasPng(file.stream(), canvas, metadata);
+  } catch (const PictureError& failure) {
+    throw OutputError("Cannot write " + file.target() + ": " + failure.reason());
+  }
+}
+
 std::uint32_t PixelsPerMetre(int scale) { return static_cast<std::uint32_t>(std::lround(96.0 * scale / 0.0254)); }
 
 }  // namespace plant

@@ -35,7 +35,7 @@ class OutputFile {
   // lost even when the caller does not check each write.
   std::FILE* stream() { return stream_; }
 
-  // Flushes, syncs and closes, checking each step, then renames the temporary into place.
+  // Flushes and closes, checking each step, then renames the temporary into place.
   void Commit();
 
   const std::string& target() const { return target_; }

@@ -17,7 +17,7 @@ using EncoderContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 // tools that only show tEXt.
 constexpr std::size_t kLongestPlainText = 256;
 
-[[noreturn]] void Fail(const std::string& reason) { throw PictureError("Cannot write PNG: " + reason); }
+[[noreturn]] void Fail(const std::string& reason) { throw PictureError("Cannot write PNG: " + reason, reason); }
 
 // The encoder's output goes through here so that the errno of a failed write is kept: libspng
 // only reports that some write failed.

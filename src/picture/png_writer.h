@@ -6,16 +6,24 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/palette.h"
 
 namespace plant {
 
-// A PNG could not be written or read; what() names the reason in words.
+// A PNG could not be written or read; what() says so in words, reason() is the reason alone, for
+// a caller that names the file itself.
 class PictureError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  PictureError(const std::string& message, std::string reason)
+      : std::runtime_error(message), reason_(std::move(reason)) {}
+  explicit PictureError(const std::string& message) : PictureError(message, message) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // One text chunk. The keyword is 1 to 79 printable Latin-1 characters (no leading, trailing or
@@ -40,12 +48,13 @@ struct PngLayout {
   int compressionLevel = -1;  // zlib level 0..9; -1 picks kDefaultPngCompressionLevel
 };
 
-// The level is for RGB rows. With deflate's full search, on a synthetic 1024 x 768 drawing (91%
-// white, thin curves, blobs and dots): level 1 gave 91 kB in 3 ms, level 4 76 kB in 4.5 ms, level 6
-// 69 kB in 16 ms, level 9 63 kB in 235 ms; level 4 is where more time stops buying much. Indexed
-// rows use deflate's run-length strategy instead, whatever the level: on the answer-1 picture it
-// gives 13,532 bytes, where level 4's full search gives 13,615 and level 1's 17,468, in less time
-// than either (at scale 3, 53,789 bytes against level 4's 57,893, in 70% of its time).
+// The program's pictures are indexed, and indexed rows use deflate's run-length strategy, which
+// gives the same at every level from 1 to 9: on the answer-1 picture 13,532 bytes, where the full
+// search gives 13,615 at level 4 and 17,468 at level 1, in less time than either (at scale 3,
+// 53,789 bytes against level 4's 57,893, in 70% of its time). RGB rows keep the full search: on a
+// synthetic 1024 x 768 drawing (91% white, thin curves, blobs and dots) level 1 gave 91 kB in 3 ms,
+// level 4 76 kB in 4.5 ms, level 6 69 kB in 16 ms, level 9 63 kB in 235 ms; level 4 is where more
+// time stops buying much. Level 0 stores the rows uncompressed.
 inline constexpr int kDefaultPngCompressionLevel = 4;
 
 // Fills `row` (width bytes when indexed, 3 * width for RGB) with picture row `y`, top row first.

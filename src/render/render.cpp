@@ -136,14 +136,8 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
                                                    ? "press " + std::to_string(n + 1) + " of " + std::to_string(replayed.presses.size())
                                                    : "");
     context.onCheckpoint = [&](std::uint64_t passed) { progress.AtCheckpoint(passed); };
-    PressOutcome outcome = DrawOn(raster, trace, [&](auto& canvas) { return DrawPlant(canvas, record.IterationCount, context); });
-    if (outcome.result == PressResult::kDrawn && trace && n + 1 == replayed.presses.size()) {
-      try {
-        trace->Flush();  // the last dots: a write that fails here fails the drawing
-      } catch (const std::exception& failure) {
-        outcome = {PressResult::kFailed, failure.what()};
-      }
-    }
+    const PressOutcome outcome =
+        DrawOn(raster, trace, [&](auto& canvas) { return DrawPlant(canvas, record.IterationCount, context); });
     progress.Clear();
     if (signals.received() != 0) {
       Say("stopped by a signal; the scratch files are removed and no output is written");
@@ -170,10 +164,13 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
     }
   }
 
+  // The last dots, however the last press ended: a replayed press that was stopped or failed
+  // draws, and traces, exactly as far as it got.
+  if (trace) trace->Flush();
   if (traceFile) traceFile->Commit();
   if (pictureFile) {
     const PngMetadata metadata = PictureMetadata(kProgram, work.description, work.recipe);
-    WriteCanvasPng(pictureFile->stream(), *raster, metadata);
+    WriteCanvasPng(*pictureFile, *raster, metadata);
     pictureFile->Commit();
   }
   if (digest) std::printf("%s\n", digest->Finish().c_str());

@@ -10,12 +10,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "canvas/trace_digest.h"
+#include "numeric/stopping.h"
 #include "picture/png_reader.h"
 #include "picture/png_writer.h"
+#include "plant/plant_body.h"
+#include "support/recording_canvas.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -149,6 +155,14 @@ TEST(PlantRender, FileFaultsEndTheDrawingInWords) {
   EXPECT_NE(full.out.find("VELMX1.VBP"), std::string::npos) << full.out;
   EXPECT_NE(full.out.find("File too large"), std::string::npos) << full.out;
   EXPECT_TRUE(temporary.Entries().empty());
+
+  // An output device that is full: the message names it, whichever output it is.
+  for (const std::string output : {"--output", "--trace"}) {
+    const RenderRun device = Render("--answer 1 --size 64x48 " + output + " /dev/full", "TMPDIR=" + temporary.path());
+    EXPECT_EQ(device.status, 1) << device.out;
+    EXPECT_NE(device.out.find("Cannot write /dev/full: No space left on device"), std::string::npos) << device.out;
+  }
+  EXPECT_TRUE(temporary.Entries().empty());
 }
 
 // Starts plant-render in the background with TMPDIR set.
@@ -252,6 +266,36 @@ TEST(PlantRender, ReplayDrawsAPictureAgainFromItsRecipe) {
   EXPECT_EQ(three.pixelsPerMetre, 11339u);
   std::remove(live.c_str()), std::remove(again.c_str()), std::remove(frozen.c_str()), std::remove(sharp.c_str());
   EXPECT_TRUE(temporary.Entries().empty());
+}
+
+// A press stopped in the window is replayed exactly as far as it got: its trace holds every dot it
+// drew, up to the stop, and the digest is that trace's.
+TEST(PlantRender, ReplayOfAStoppedPressTracesEveryDotItDrew) {
+  plant::testing::TemporaryDirectory temporary;
+  const std::string stopped = temporary.File("stopped.png");
+  std::FILE* file = std::fopen(stopped.c_str(), "wb");
+  const plant::Rgb white[] = {{255, 255, 255}};
+  plant::PngLayout layout;
+  layout.width = layout.height = 4;
+  layout.palette = white;
+  // Stopped at the third checkpoint, the first of the second foliage pass: no clock was read yet.
+  const std::vector<plant::PngText> texts = {
+      {"plant recipe", "plant recipe 1\nprogram plant 1.0.0\ncanvas 64x48 scale 1\npress 1 stopped 3\n"}};
+  plant::WritePng(file, layout, [](int, std::uint8_t* row) { std::fill(row, row + 4, 0); }, {texts, 0});
+  std::fclose(file);
+
+  plant::testing::CountingCanvas counted;
+  plant::Checkpoints stopAtThird(std::stop_token{}, 3);
+  EXPECT_THROW(plant::DrawPlantBody(counted, stopAtThird), plant::DrawingStopped);
+
+  const std::string environment = "TMPDIR=" + temporary.path();
+  const RenderRun run = Render("--replay " + stopped + " --trace " + temporary.File("trace.bin") + " --digest", environment);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::vector<unsigned char> trace = temporary.Read("trace.bin");
+  EXPECT_EQ(trace.size(), counted.dots * 12);
+  plant::TraceDigest digest;
+  digest.Add(std::as_bytes(std::span(trace)));
+  EXPECT_EQ(run.out, digest.Finish() + "\n");
 }
 
 // A picture to replay can come from anywhere: one without a recipe, with a damaged one, or not a
