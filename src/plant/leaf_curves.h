@@ -16,9 +16,8 @@ namespace plant {
 template <Canvas C>
 inline void PlotLeafPair(C& canvas, double rightBase, double leftBase, double midrib, double H, double HD, double s) {
   const double dx = HD * s;
-  const double dy = (s * H) * DiagonalFactor;
-  const float yPlus = static_cast<float>(midrib - dy);
-  const float yMinus = static_cast<float>(midrib + dy);
+  const float yPlus = LeafDotHeight<+1>(midrib, s, H);
+  const float yMinus = LeafDotHeight<-1>(midrib, s, H);
   canvas.PlotPoint(static_cast<float>(rightBase - dx), yPlus);
   canvas.PlotPoint(static_cast<float>(rightBase + dx), yMinus);
   canvas.PlotPoint(static_cast<float>(3600 - (leftBase - dx)), yPlus);

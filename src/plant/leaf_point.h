@@ -29,4 +29,13 @@ inline LeafPoints LeafPoint(const FoliagePass& pass, double E, double h, double 
   };
 }
 
+// A dot's height at +h (kSide +1) or -h (kSide -1), as LeafPoint gives it for +h and the dots of
+// -h mirror it, rounded to single as the canvas takes it. One definition: the outlines' culling
+// finds the visible scales with the very function that places the dots.
+template <int kSide>
+inline float LeafDotHeight(double midrib, double s, double h) {
+  const double dy = (s * h) * DiagonalFactor;
+  return static_cast<float>(kSide > 0 ? midrib - dy : midrib + dy);
+}
+
 }  // namespace plant

@@ -52,8 +52,7 @@ void SideDots(const double* scale, const double* shift, std::size_t n, double E,
     const double rightBase = (sE + 4000) + shift[i];
     const double leftBase = sE + shift[i];
     const double dx = HD * s;
-    const double dy = (s * H) * DiagonalFactor;
-    height[i] = static_cast<float>(kSide > 0 ? midrib - dy : midrib + dy);
+    height[i] = LeafDotHeight<kSide>(midrib, s, H);
     right[i] = static_cast<float>(kSide > 0 ? rightBase - dx : rightBase + dx);
     left[i] = static_cast<float>(kSide > 0 ? 3600 - (leftBase - dx) : 3600 - (leftBase + dx));
   }
@@ -79,10 +78,7 @@ class OutlineDots {
   // products the +H dots subtract.
   template <int kSide>
   void DrawSide(double E, double H, double HD, bool rising) {
-    const auto y = [&](std::size_t i) {
-      const double dy = (scales_[i] * H) * DiagonalFactor;
-      return static_cast<float>(kSide > 0 ? midrib_ - dy : midrib_ + dy);
-    };
+    const auto y = [&](std::size_t i) { return LeafDotHeight<kSide>(midrib_, scales_[i], H); };
     const Run run = VisibleRun(scales_.size(), rising, canvas_.visibleTop(), canvas_.visibleBottom(), y);
     float right[kMostScales], left[kMostScales], height[kMostScales];
     const std::size_t n = run.end - run.begin;
@@ -111,9 +107,8 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
   // dealt out alternately, neighbouring dots would share cache lines and the threads would wait for
   // each other.
   const std::size_t half = samples.outline.size() / 2;
-  const auto drawEvery = [&](std::size_t first) {
-    const std::size_t end = first == 0 ? half : samples.outline.size();
-    for (std::size_t n = first == 0 ? 0 : half; n < end; ++n) {
+  const auto drawAbscissae = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t n = begin; n < end; ++n) {
       const CurveSample& sample = samples.outline[n];
       for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k]);
     }
@@ -121,13 +116,13 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
   std::exception_ptr helperFailure;
   std::thread helper([&] {
     try {
-      drawEvery(1);
+      drawAbscissae(half, samples.outline.size());
     } catch (...) {
       helperFailure = std::current_exception();
     }
   });
   try {
-    drawEvery(0);
+    drawAbscissae(0, half);
   } catch (...) {
     helper.join();
     throw;

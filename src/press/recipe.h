@@ -14,7 +14,9 @@ namespace plant {
 
 // A picture's recipe: everything that decides its pixels, kept as text in a PNG text chunk so that
 // plant-render --replay can draw the picture again dot for dot. A PNG can come from anywhere, so
-// reading a recipe is strict and every quantity in it is bounded.
+// reading a recipe is strict and bounded: what it reads, and what it allocates, has limits. The
+// drawing it describes takes as long as its presses ask, as an answer given to --answer does,
+// and a signal stops it.
 //
 //   plant recipe 1
 //   program plant 1.1.0

@@ -63,7 +63,7 @@ PressOutcome DrawOn(std::optional<RasterCanvas>& raster, std::optional<TraceCanv
 
 int Render(const RenderOptions& options, StopOnSignals& signals) {
   Work work;
-  Recipe replayed;
+  Recipe toDraw;  // the presses to draw: the replayed recipe's, or the one the answer asks for
   std::optional<TraceDigest> digest;
   if (options.digest) digest.emplace();
   if (!options.replay.empty()) {
@@ -72,9 +72,9 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
       Say(recipe.refusal);
       return kExitUsage;
     }
-    replayed = std::move(*recipe.value);
-    work.replayed = &replayed;
-    work.recipe.canvas = replayed.canvas;
+    toDraw = std::move(*recipe.value);
+    work.replayed = &toDraw;
+    work.recipe.canvas = toDraw.canvas;
     if (options.scaleGiven) work.recipe.canvas.scale = options.canvas.scale;
     if (std::string problem = CanvasSizeProblem(work.recipe.canvas.width, work.recipe.canvas.height,
                                                 work.recipe.canvas.scale);
@@ -95,7 +95,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
       return kExitDrawn;
     }
     work.recipe.canvas = options.canvas;
-    replayed.presses.push_back(PressRecord{answer.IterationCount, PressEnding::kDrawn, 0, 0, {}});
+    toDraw.presses.push_back(PressRecord{answer.IterationCount, PressEnding::kDrawn, 0, 0, {}});
   }
   work.recipe.program = kProgram;
   work.description = Described(options, work.recipe.canvas, work.replayed);
@@ -122,8 +122,8 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
                             (options.progress == RenderOptions::Progress::kOnTerminal && isatty(STDERR_FILENO));
   Progress progress(showProgress);
   Generator generator;  // carries over from press to press, as in the window
-  for (std::size_t n = 0; n < replayed.presses.size(); ++n) {
-    const PressRecord& record = replayed.presses[n];
+  for (std::size_t n = 0; n < toDraw.presses.size(); ++n) {
+    const PressRecord& record = toDraw.presses[n];
     PressContext context(generator);
     if (work.replayed) {
       ReplayInto(context, record);
@@ -132,8 +132,8 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
     }
     context.scratchDirectory = options.scratchDirectory;
     context.stop = signals.token();
-    progress.BeginPress(record.IterationCount, work.replayed && replayed.presses.size() > 1
-                                                   ? "press " + std::to_string(n + 1) + " of " + std::to_string(replayed.presses.size())
+    progress.BeginPress(record.IterationCount, work.replayed && toDraw.presses.size() > 1
+                                                   ? "press " + std::to_string(n + 1) + " of " + std::to_string(toDraw.presses.size())
                                                    : "");
     context.onCheckpoint = [&](std::uint64_t passed) { progress.AtCheckpoint(passed); };
     const PressOutcome outcome =
