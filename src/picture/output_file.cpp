@@ -75,7 +75,7 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
+OutputFile::OutputFile(std::string target, std::stop_token stop) : target_(std::move(target)), stop_(std::move(stop)) {
   if (target_.empty()) Fail(ENOENT);
   struct stat status {};
   const bool exists = stat(target_.c_str(), &status) == 0;
@@ -165,7 +165,7 @@ ssize_t OutputFile::WriteAll(void* self, const char* data, std::size_t size) {
     const ssize_t count = write(output.descriptor_, data + written, size - written);
     if (count > 0) {
       written += static_cast<std::size_t>(count);
-    } else if (count < 0 && errno == EINTR) {
+    } else if (count < 0 && errno == EINTR && !output.stop_.stop_requested()) {
       continue;
     } else {
       output.writeError_ = count < 0 ? errno : EIO;

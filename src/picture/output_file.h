@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 
 namespace plant {
@@ -25,8 +26,10 @@ class OutputError : public std::runtime_error {
 // and the file it leads to is replaced, so the link stays.
 class OutputFile {
  public:
-  // Opens now, so that a target that cannot be written is found before any work.
-  explicit OutputFile(std::string target);
+  // Opens now, so that a target that cannot be written is found before any work. A write that a
+  // signal interrupts is tried again, unless `stop` has been requested: then it fails, so that a
+  // writer blocked on a pipe nobody empties can be stopped.
+  explicit OutputFile(std::string target, std::stop_token stop = {});
   ~OutputFile();  // without Commit: the temporary is removed and the target left as it was
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -56,6 +59,7 @@ class OutputFile {
   int descriptor_ = -1;
   std::FILE* stream_ = nullptr;
   int writeError_ = 0;
+  std::stop_token stop_;
 };
 
 }  // namespace plant

@@ -11,6 +11,23 @@ namespace {
 // value. It is waited for even when it stops nothing.
 int WakeSignal() { return SIGRTMAX; }
 
+// Sent to the thread to interrupt once a stop is on its way: by default it is ignored, and
+// nothing else sends it to this program.
+constexpr int kInterruptSignal = SIGURG;
+// How often the interruption is sent again while the process has not ended.
+constexpr timespec kInterruptEvery{0, 100'000'000};
+
+void DoNothing(int) {}
+
+// A handler without SA_RESTART, so that the interrupted call returns EINTR instead of waiting on.
+void InterruptBlockedCalls() {
+  struct sigaction interrupt {};
+  interrupt.sa_handler = DoNothing;
+  sigemptyset(&interrupt.sa_mask);
+  interrupt.sa_flags = 0;
+  sigaction(kInterruptSignal, &interrupt, nullptr);
+}
+
 // The waiting thread needs little: a small stack lets it start where memory is short.
 constexpr std::size_t kWaiterStack = 256 * 1024;
 
@@ -80,8 +97,11 @@ void* StopOnSignals::Wait(void* self) {
   auto& stopper = *static_cast<StopOnSignals*>(self);
   for (;;) {
     siginfo_t info{};
-    const int signal = sigwaitinfo(&stopper.waited_, &info);
-    if (signal < 0) continue;  // interrupted
+    const bool interrupting = stopper.received_.load() != 0 && stopper.interrupting_.load();
+    if (interrupting) pthread_kill(stopper.interrupted_, kInterruptSignal);
+    const int signal = interrupting ? sigtimedwait(&stopper.waited_, &info, &kInterruptEvery)
+                                    : sigwaitinfo(&stopper.waited_, &info);
+    if (signal < 0) continue;  // interrupted, or time to interrupt again
     if (signal == WakeSignal() && info.si_code == SI_QUEUE && info.si_pid == getpid() && info.si_value.sival_ptr == self) {
       return nullptr;
     }
@@ -89,9 +109,16 @@ void* StopOnSignals::Wait(void* self) {
   }
 }
 
+void StopOnSignals::InterruptThisThreadOnSignal() {
+  interrupted_ = pthread_self();
+  interrupting_.store(true);
+  if (received_.load() != 0) InterruptBlockedCalls();  // a signal that came just before
+}
+
 void StopOnSignals::Take(int signal) {
   int none = 0;
   if (!received_.compare_exchange_strong(none, signal)) return;
+  if (interrupting_.load()) InterruptBlockedCalls();
   source_.request_stop();
   std::lock_guard lock(mutex_);
   if (callback_ && !told_) {

@@ -43,6 +43,13 @@ class StopOnSignals {
   // way, so that what the callback refers to can then go.
   void OnSignal(std::function<void(int)> callback);
 
+  // Once a signal has come, also interrupts any system call the calling thread is blocked in and
+  // would otherwise wait in for ever (opening a FIFO nobody reads, writing to a pipe nobody
+  // empties): it fails with EINTR, and the stop reaches the drawing. The interruptions repeat
+  // until the process ends, so one sent just before the thread blocks is not lost. For the thread
+  // that does a program's input and output; the stop is the only time it is interrupted.
+  void InterruptThisThreadOnSignal();
+
   // Ends the process by the signal that came, at that signal's default disposition; returns if
   // none came.
   void RaiseReceived();
@@ -60,6 +67,8 @@ class StopOnSignals {
   std::function<void(int)> callback_;
   bool told_ = false;
   pthread_t waiter_{};
+  std::atomic<bool> interrupting_{false};
+  pthread_t interrupted_{};
 };
 
 }  // namespace plant

@@ -39,6 +39,7 @@ int main(int argc, char* argv[]) {
   } catch (const std::exception& failure) {
     return Fail(failure.what());
   }
+  signals->InterruptThisThreadOnSignal();  // this thread reads and writes every file and pipe
   const auto parsed = plant::ParseRenderOptions(argc, argv);
   if (const auto* done = std::get_if<plant::RenderExit>(&parsed)) {
     std::fputs(done->text.c_str(), done->status == plant::kExitDrawn ? stdout : stderr);
@@ -48,7 +49,12 @@ int main(int argc, char* argv[]) {
   try {
     status = plant::Render(std::get<plant::RenderOptions>(parsed), *signals);
   } catch (const std::exception& failure) {  // an output that cannot be written, no memory for the canvas
-    status = Fail(failure.what());
+    // A call interrupted by a signal's stop fails too: the signal, not the failure, is what happened.
+    if (signals->received() == 0) status = Fail(failure.what());
+  }
+  if (signals->received() != 0) {
+    std::fprintf(stderr, "plant-render: stopped by a signal; the scratch files are removed and no output is written\n");
+    signals->RaiseReceived();
   }
   return CheckStandardOutput(status);
 }

@@ -69,7 +69,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
   if (!options.replay.empty()) {
     Checked<Recipe> recipe = RecipeOfPicture(options.replay);
     if (!recipe.value) {
-      Say(recipe.refusal);
+      if (signals.received() == 0) Say(recipe.refusal);  // else a read the stop interrupted
       return kExitUsage;
     }
     toDraw = std::move(*recipe.value);
@@ -103,8 +103,8 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
   // Every output is opened before the drawing, so a file that cannot be written is said at once;
   // each is written beside its target and takes its place only when complete.
   std::optional<OutputFile> traceFile, pictureFile;
-  if (!options.trace.empty()) traceFile.emplace(options.trace);
-  if (!options.output.empty()) pictureFile.emplace(options.output);
+  if (!options.trace.empty()) traceFile.emplace(options.trace, signals.token());
+  if (!options.output.empty()) pictureFile.emplace(options.output, signals.token());
 
   std::optional<TraceCanvas> trace;
   if (traceFile || options.digest) {
@@ -139,13 +139,8 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
     const PressOutcome outcome =
         DrawOn(raster, trace, [&](auto& canvas) { return DrawPlant(canvas, record.IterationCount, context); });
     progress.Clear();
-    if (signals.received() != 0) {
-      Say("stopped by a signal; the scratch files are removed and no output is written");
-      traceFile.reset();
-      pictureFile.reset();
-      signals.RaiseReceived();
-      return kExitFailure;
-    }
+    // The outputs' temporaries go as this returns; the caller says so and ends by the signal.
+    if (signals.received() != 0) return kExitFailure;
     if (work.replayed) {
       if (!ReplayedAsRecorded(record, outcome, context.clock)) {
         Say(options.replay + " carries a damaged recipe: press " + std::to_string(n + 1) + " did not draw as recorded" +

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,50 @@ TEST(StopBySignal, EverySignalThatEndsAProcessStopsTheDrawingCleanly) {
     EXPECT_TRUE(DiedBy(status, signal)) << strsignal(signal) << ": wait status " << status;
     EXPECT_TRUE(temporary.Entries().empty()) << strsignal(signal) << ": left " << temporary.Entries().front();
   }
+}
+
+// Ends within `seconds` by itself, or is killed: the wait status, or nothing.
+std::optional<int> WaitAtMost(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return std::nullopt;
+}
+
+// A stop reaches the program however it waits: opening a FIFO nobody reads or writes, writing to a
+// pipe nobody empties.
+TEST(StopBySignal, AStopReachesAProgramBlockedOnAPipe) {
+  TemporaryDirectory fifos;
+  const std::string fifo = fifos.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int full[2];
+  ASSERT_EQ(pipe2(full, O_CLOEXEC), 0);
+  const struct {
+    const char* blockedOn;
+    std::vector<std::string> arguments;
+    int out;
+  } cases[] = {
+      {"opening a FIFO to write", {"--answer", "1", "--output", fifo}, -1},
+      {"opening a FIFO to read", {"--replay", fifo, "--digest"}, -1},
+      {"writing to a full pipe", {"--answer", "1", "--trace", "/dev/stdout"}, full[1]},
+  };
+  for (const auto& c : cases) {
+    TemporaryDirectory temporary;
+    const pid_t pid = Start(c.arguments, temporary.path(), c.out);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGTERM);
+    const std::optional<int> status = WaitAtMost(pid, 10);
+    ASSERT_TRUE(status) << c.blockedOn << ": still running 10 s after SIGTERM";
+    EXPECT_TRUE(DiedBy(*status, SIGTERM)) << c.blockedOn << ": wait status " << *status;
+    EXPECT_TRUE(temporary.Entries().empty()) << c.blockedOn << ": left " << temporary.Entries().front();
+  }
+  close(full[0]);
+  close(full[1]);
 }
 
 // The file-size limit at its default disposition would end the process silently at the first
