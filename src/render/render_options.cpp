@@ -1,6 +1,10 @@
 #include "render/render_options.h"
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace plant {
 namespace {
@@ -22,6 +26,20 @@ constexpr const char* kFooter =
 
 RenderExit Usage(const std::string& message) {
   return {kExitUsage, "plant-render: " + message + "\nTry 'plant-render --help'.\n"};
+}
+
+// Whether two outputs would end as one regular file, the second replacing the first: the same
+// path after links are followed, or two names of one existing file. Devices and pipes written by
+// both are left to the user.
+bool SameFile(const std::string& first, const std::string& second) {
+  struct stat a {}, b {};
+  const bool firstExists = stat(first.c_str(), &a) == 0, secondExists = stat(second.c_str(), &b) == 0;
+  if (firstExists && secondExists) return a.st_dev == b.st_dev && a.st_ino == b.st_ino && S_ISREG(a.st_mode);
+  std::error_code error;
+  const auto canonicalFirst = std::filesystem::weakly_canonical(first, error);
+  if (error) return false;
+  const auto canonicalSecond = std::filesystem::weakly_canonical(second, error);
+  return !error && canonicalFirst == canonicalSecond;
 }
 
 }  // namespace
@@ -61,6 +79,14 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
     return Usage(error.what());
   }
 
+  for (const char* name : {"--output", "--trace", "--replay", "--scratch-dir"}) {
+    if (app.count(name) && app.get_option(name)->as<std::string>().empty()) {
+      return Usage(std::string(name) + (name == std::string("--scratch-dir") ? " needs a directory" : " needs a file name"));
+    }
+  }
+  if (!options.output.empty() && !options.trace.empty() && SameFile(options.output, options.trace)) {
+    return Usage("--output and --trace name the same file, and one would replace the other");
+  }
   if (progress && quiet) return Usage("--progress and --quiet ask for opposite things");
   if (progress) options.progress = RenderOptions::Progress::kAlways;
   if (quiet) options.progress = RenderOptions::Progress::kNever;

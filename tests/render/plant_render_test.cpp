@@ -66,12 +66,35 @@ TEST(PlantRender, ExitStatusesAndWhatTheySay) {
       {"--answer 1 --clock 1 --digest --scratch-dir /nonexistent/place", 1, "/nonexistent/place"},
       {"--version", 0, "plant-render"},
       {"--help", 0, "Exit status"},
+      {"--answer 1 --output ''", 2, "--output needs a file name"},
+      {"--answer 1 --trace '' --digest", 2, "--trace needs a file name"},
+      {"--replay '' --digest", 2, "--replay needs a file name"},
+      {"--answer 1 --digest --scratch-dir ''", 2, "--scratch-dir needs a directory"},
   };
   for (const auto& c : cases) {
     const RenderRun run = Render(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;
   }
+}
+
+// Two outputs that would end as one file, one replacing the other, are refused before any drawing,
+// and an existing file stays as it was.
+TEST(PlantRender, RefusesTwoOutputsInOneFile) {
+  plant::testing::TemporaryDirectory temporary;
+  const std::string kept = temporary.File("kept.png");
+  std::ofstream(kept) << "kept";
+  ASSERT_EQ(link(kept.c_str(), temporary.File("hard.png").c_str()), 0);
+  ASSERT_EQ(symlink(kept.c_str(), temporary.File("soft.png").c_str()), 0);
+  for (const std::string other : {"kept.png", "hard.png", "soft.png", "./kept.png"}) {
+    const RenderRun run = Render("--answer 1 --output " + kept + " --trace " + temporary.path() + "/" + other);
+    EXPECT_EQ(run.status, 2) << other << "\n" << run.out;
+    EXPECT_NE(run.out.find("name the same file"), std::string::npos) << other << "\n" << run.out;
+  }
+  const RenderRun fresh = Render("--answer 1 --output " + temporary.File("new.png") + " --trace " + temporary.File("new.png"));
+  EXPECT_EQ(fresh.status, 2) << fresh.out;
+  const std::vector<unsigned char> content = temporary.Read("kept.png");
+  EXPECT_EQ(std::string(content.begin(), content.end()), "kept");
 }
 
 // The window and the renderer hold a clock to the same rule, and refuse it in the same words.
