@@ -49,6 +49,7 @@ struct PressOutcome {
   std::uint64_t checkpoint = 0;    // kStopped: the checkpoint it stopped at
   std::uint64_t failedAccess = 0;  // kFailed: the scratch-file access that failed (0: none yet)
   bool readingsRanOut = false;     // a replayed clock had fewer readings than the drawing asked for
+  std::uint64_t accesses = 0;      // kDrawn: the scratch-file accesses it made
 };
 
 // A private directory for the tip files, made after removing the ones that drawings killed outright
@@ -87,7 +88,7 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
       throw;  // the directory goes with its destructor
     }
     directory.Remove();
-    return {PressResult::kDrawn, {}};
+    return {PressResult::kDrawn, {}, 0, 0, false, failedAccess - 1};
   } catch (const DrawingStopped&) {
     return {PressResult::kStopped, {}, checkpoints.passed()};
   } catch (const ClockReadingsUsedUp& failure) {

@@ -39,8 +39,11 @@ inline bool ReplayedAsRecorded(const PressRecord& record, const PressOutcome& ou
     case PressEnding::kStopped:
       return outcome.result == PressResult::kStopped && outcome.checkpoint == record.stoppedAtCheckpoint;
     case PressEnding::kFailed:
-      // A failure recorded past the last access (the files could not be deleted) drew everything.
-      return outcome.result == PressResult::kFailed || outcome.result == PressResult::kDrawn;
+      // A failure recorded just past the last access (the files could not be deleted) drew
+      // everything; any other fails again at the access it names.
+      return outcome.result == PressResult::kFailed ? outcome.failedAccess == record.failedAtAccess
+                                                    : outcome.result == PressResult::kDrawn &&
+                                                          record.failedAtAccess == outcome.accesses + 1;
   }
   return false;
 }

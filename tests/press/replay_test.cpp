@@ -37,12 +37,14 @@ TEST_F(ReplayTest, EveryEndingDrawsAgainExactly) {
     std::uint64_t stopAt;  // 0: no stop
     int failingWrite;      // 0: no failure
     PressResult result;
+    bool failingDeletion = false;
   } cases[] = {
       {"drawn", 0, 0, PressResult::kDrawn},
       {"stopped among the leaves", 4, 0, PressResult::kStopped},
       {"stopped in the second crown", kPlantBodyCheckpoints + kCheckpointsPerCrown + 3, 0, PressResult::kStopped},
       {"failed at the first write", 0, 1, PressResult::kFailed},
       {"failed in the second crown", 0, 200, PressResult::kFailed},
+      {"failed deleting the files", 0, 0, PressResult::kFailed, true},
   };
   for (const auto& c : cases) {
     RasterCanvas original(300, 240, 2), replayed(300, 240, 2);
@@ -52,6 +54,7 @@ TEST_F(ReplayTest, EveryEndingDrawsAgainExactly) {
 
     FaultyFileSystem failing;
     if (c.failingWrite) failing.FailOn(FaultyFileSystem::Call::kWriteAt, c.failingWrite, ENOSPC);
+    if (c.failingDeletion) failing.FailOn(FaultyFileSystem::Call::kUnlinkAt, 1, EACCES);
     PressContext live(first);
     live.fileSystem = &failing;
     live.stopAtCheckpoint = c.stopAt;  // stands for a person's stop at that checkpoint
@@ -81,7 +84,13 @@ TEST_F(ReplayTest, ARecordThatDoesNotFitItsPressIsFound) {
   PressRecord tooFew = record, tooMany = record;
   tooFew.clock[0].count -= 1;
   tooMany.clock[0].count += 1;
-  for (const PressRecord& wrong : {tooFew, tooMany}) {
+  // A failure at an access the press never makes: one crown makes 248, and a failure to delete
+  // the files after them is the 249th.
+  PressRecord failedBeyond = record, failedFarBeyond = record;
+  failedBeyond.ending = failedFarBeyond.ending = PressEnding::kFailed;
+  failedBeyond.failedAtAccess = 250;
+  failedFarBeyond.failedAtAccess = 99999999999;
+  for (const PressRecord& wrong : {tooFew, tooMany, failedBeyond, failedFarBeyond}) {
     Generator fresh;
     PressContext again(fresh);
     ReplayInto(again, wrong);
