@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -133,7 +134,19 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(PLANT_VERSION);
     QCommandLineParser parser;
     DescribeOptions(parser);
-    parser.process(application);  // says the help or the version and ends the program
+    if (!parser.parse(QCoreApplication::arguments())) {
+      std::fprintf(stderr, "plant: %s\nTry 'plant --help'.\n", qPrintable(parser.errorText()));
+      return 2;
+    }
+    // Written here rather than by QCommandLineParser::process, which exits with 0 even when
+    // standard output cannot take the text.
+    const QString text = parser.isSet("version") ? QString("plant %1\n").arg(PLANT_VERSION) : parser.helpText();
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    if (std::ferror(stdout) || std::fclose(stdout) != 0) {
+      std::fprintf(stderr, "plant: cannot write to standard output: %s\n", std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
   int status = 0;

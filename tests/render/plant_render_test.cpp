@@ -118,6 +118,18 @@ TEST(PlantRender, TheWindowSaysBadUsageWithoutADisplay) {
   }
 }
 
+// Help and version that standard output cannot take are a failure, said on standard error.
+TEST(PlantRender, BothProgramsSayWhenTheirTextCannotBeWritten) {
+  for (const std::string program : {PLANT_RENDER, PLANT}) {
+    for (const char* option : {"--help", "--version"}) {
+      const RenderRun run = RunCommand("{ env -u DISPLAY -u WAYLAND_DISPLAY " + program + " " + option + " >/dev/full; }");
+      EXPECT_EQ(run.status, 1) << program << " " << option << "\n" << run.out;
+      EXPECT_NE(run.out.find("cannot write to standard output: No space left on device"), std::string::npos)
+          << program << " " << option << "\n" << run.out;
+    }
+  }
+}
+
 TEST(PlantRender, DrawsAReproduciblePictureAndTrace) {
   plant::testing::TemporaryDirectory temporary;
   const std::string arguments = "--answer 2 --clock 43200.25 --size 400x300 --digest --output " + temporary.File("plant.png") +
