@@ -45,7 +45,7 @@ std::string Described(const RenderOptions& options, const CanvasSize& canvas, co
   if (options.clock) std::to_chars(seconds, seconds + sizeof seconds - 1, *options.clock);
   const std::string clock = options.clock ? std::string(seconds) + " seconds after midnight (frozen)"
                                           : std::string("the time of drawing");
-  return "A plant: answer " + ShortenedForMessage(options.answer) + ", clock " + clock + ", " + size;
+  return "A plant: answer " + QuotedForMessage(options.answer) + ", clock " + clock + ", " + size;
 }
 
 // Draws with whichever canvases the outputs need: pixels, a trace, or both.
@@ -85,7 +85,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
   } else {
     const ValidatedAnswer answer = ValidateAnswer(options.answer);
     if (answer.verdict == AnswerVerdict::kNotANumber) {
-      Say("the answer \"" + ShortenedForMessage(options.answer) + "\" is not a number");
+      Say("the answer \"" + QuotedForMessage(options.answer) + "\" is not a number");
       return kExitUsage;
     }
     if (answer.verdict != AnswerVerdict::kDraw) {

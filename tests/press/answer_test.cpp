@@ -91,5 +91,21 @@ TEST(ShortenedForMessage, CutsBetweenCharacters) {
   for (const auto& c : cases) EXPECT_EQ(ShortenedForMessage(c.answer), c.shown) << c.answer.size() << " bytes";
 }
 
+// An answer is quoted so that a terminal shows it and takes none of it as a command.
+TEST(QuotedForMessage, ShowsControlsAndBrokenCharactersByTheirValue) {
+  const struct {
+    std::string answer;
+    std::string shown;
+  } cases[] = {
+      {"1\x1B]0;title\x07", "1\\x1B]0;title\\x07"},      // a terminal's title set
+      {"2\r\n\t\x7F", "2\\x0D\\x0A\\x09\\x7F"},
+      {"\xD0\x96 \xE6\xA4\x8D", "\xD0\x96 \xE6\xA4\x8D"},  // whole characters stay
+      {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},            // a C1 control
+      {"\xFF\xD0", "\\xFF\\xD0"},                     // no character, and half of one
+      {std::string(70, '7'), std::string(60, '7') + "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedForMessage(c.answer), c.shown) << c.answer;
+}
+
 }  // namespace
 }  // namespace plant
