@@ -20,7 +20,10 @@ bool IsClockReading(float seconds) { return seconds >= 0 && seconds < 86400; }  
 
 Checked<float> ParseClock(std::string_view text) {
   const std::optional<float> seconds = text.empty() || text.front() == '+' ? std::nullopt : WholeText<float>(text);
-  if (!seconds || !IsClockReading(*seconds)) return {std::nullopt, "--clock takes seconds since midnight, at least 0 and below 86400"};
+  // The clock keeps single precision, like the readings it stands for: 86399.999 is 86400 there.
+  if (!seconds || !IsClockReading(*seconds)) {
+    return {std::nullopt, "--clock takes seconds since midnight, at least 0 and below 86400 in single precision (86399.992 at most)"};
+  }
   return {seconds, {}};
 }
 

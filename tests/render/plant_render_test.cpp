@@ -99,12 +99,15 @@ TEST(PlantRender, RefusesTwoOutputsInOneFile) {
 
 // The window and the renderer hold a clock to the same rule, and refuse it in the same words.
 TEST(PlantRender, BothProgramsRefuseTheSameClocks) {
-  for (const char* clock : {"nan", "-1", "86400", "inf", "noon"}) {
+  for (const char* clock : {"nan", "-1", "86400", "86399.999", "inf", "noon"}) {
     for (const std::string program : {PLANT_RENDER, PLANT}) {
       const std::string extra = program == PLANT ? "" : " --digest";
       const RenderRun run = RunCommand("QT_QPA_PLATFORM=offscreen " + program + " --clock " + clock + extra);
       EXPECT_EQ(run.status, 2) << program << " --clock " << clock << "\n" << run.out;
-      EXPECT_NE(run.out.find("--clock takes seconds since midnight, at least 0 and below 86400"), std::string::npos) << program << "\n" << run.out;
+      EXPECT_NE(run.out.find("--clock takes seconds since midnight, at least 0 and below 86400 in single precision "
+                             "(86399.992 at most)"),
+                std::string::npos)
+          << program << "\n" << run.out;
     }
   }
 }
