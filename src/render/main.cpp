@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -48,7 +49,9 @@ int main(int argc, char* argv[]) {
   int status = plant::kExitFailure;
   try {
     status = plant::Render(std::get<plant::RenderOptions>(parsed), *signals);
-  } catch (const std::exception& failure) {  // an output that cannot be written, no memory for the canvas
+  } catch (const std::bad_alloc&) {
+    if (signals->received() == 0) status = Fail("not enough memory for this drawing (a smaller --size or --scale needs less)");
+  } catch (const std::exception& failure) {  // an output that cannot be written
     // A call interrupted by a signal's stop fails too: the signal, not the failure, is what happened.
     if (signals->received() == 0) status = Fail(failure.what());
   }
