@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "press/shown_text.h"
+
 namespace plant {
 namespace {
 
@@ -107,31 +109,6 @@ std::string ShortenedForMessage(std::string_view answer) {
   return std::string(answer.substr(0, cut)) + "...";
 }
 
-std::string QuotedForMessage(std::string_view answer) {
-  const std::string shortened = ShortenedForMessage(answer);
-  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(shortened[i]); };
-  std::string quoted;
-  for (std::size_t i = 0; i < shortened.size();) {
-    const unsigned char lead = byteAt(i);
-    // How many bytes a well-formed character starting here has: 1 for printable ASCII, 0 if none.
-    std::size_t length = lead >= 0x20 && lead < 0x7F ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                         : lead >= 0xE0 && lead <= 0xEF                                   ? 3
-                         : lead >= 0xF0 && lead <= 0xF4                                   ? 4
-                                                                                          : 0;
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k >= shortened.size() || !IsContinuationByte(shortened[i + k])) length = 0;
-    }
-    if (length == 2 && lead == 0xC2 && byteAt(i + 1) < 0xA0) length = 0;  // a C1 control
-    if (length == 0) {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      quoted += {'\\', 'x', kHex[lead >> 4], kHex[lead & 15]};
-      ++i;
-    } else {
-      quoted.append(shortened, i, length);
-      i += length;
-    }
-  }
-  return quoted;
-}
+std::string QuotedForMessage(std::string_view answer) { return ShownSafely(ShortenedForMessage(answer)); }
 
 }  // namespace plant

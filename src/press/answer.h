@@ -30,8 +30,7 @@ ValidatedAnswer ValidateAnswer(std::string_view text);
 inline constexpr std::size_t kMostAnswerBytesShown = 60;
 std::string ShortenedForMessage(std::string_view answer);
 
-// The same, safe to print on a terminal: every byte a terminal would take as a control (C0, DEL,
-// the C1 characters) or that is no part of a whole UTF-8 character is shown by its value, \xNN.
+// The same, shown safely (see ShownSafely).
 std::string QuotedForMessage(std::string_view answer);
 
 }  // namespace plant

@@ -1,11 +1,13 @@
 #include "press/recipe.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include "press/answer.h"
+#include "press/shown_text.h"
 
 namespace plant {
 namespace {
@@ -37,20 +39,13 @@ std::string HeaderLine() { return std::string(kRecipeKeyword) + " " + std::to_st
 
 bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 
-// A word as a refusal quotes it: short, and with any byte that is not printable shown by its value.
+// A word as a refusal quotes it: short, and shown safely.
 std::string Quoted(std::string_view word) {
   constexpr std::size_t kMostShown = 40;
   std::string quoted = "\"";
-  for (std::size_t i = 0; i < word.size() && i < kMostShown; ++i) {
-    if (IsPrintable(word[i])) {
-      quoted += word[i];
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      const auto byte = static_cast<unsigned char>(word[i]);
-      quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-    }
-  }
-  return quoted + (word.size() > kMostShown ? "...\"" : "\"");
+  quoted += ShownSafely(word.substr(0, kMostShown));
+  quoted += word.size() > kMostShown ? "...\"" : "\"";
+  return quoted;
 }
 
 // A count as the writer writes it: decimal digits without a leading zero, at most `most`.
@@ -192,6 +187,13 @@ std::string ReadLine(std::size_t lineNumber, std::string_view line, Recipe& reci
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (!IsPrintable(line[i])) {
       const std::string column = std::to_string(i + 1);
+      // The text was UTF-8 in the file, or Latin-1 made UTF-8 on reading: either way a whole
+      // character is named by its code point, the same for both.
+      if (const std::optional<Utf8Character> character = Utf8CharacterAt(line, i)) {
+        char codePoint[16];
+        std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(character->codePoint));
+        return std::string("the character ") + codePoint + " at column " + column + " is not printable ASCII";
+      }
       return "the byte " + Quoted(line.substr(i, 1)) + " at column " + column + " is not printable ASCII";
     }
   }
