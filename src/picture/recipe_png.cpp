@@ -29,13 +29,19 @@ Checked<Recipe> RecipeOfPicture(const std::string& path) {
   } catch (const PictureError& failure) {
     return {std::nullopt, failure.what()};
   }
+  const PngText* found = nullptr;
   for (const PngText& text : texts) {
     if (text.keyword != kRecipeKeyword) continue;
-    Checked<Recipe> recipe = ReadRecipe(text.text);
-    if (!recipe.value) return {std::nullopt, path + " carries a damaged recipe: " + recipe.refusal};
-    return recipe;
+    // The programs write one; two that differ leave no way to tell which one the pixels follow.
+    if (found && found->text != text.text) return {std::nullopt, path + " carries a damaged recipe: two that differ"};
+    found = &text;
   }
-  return {std::nullopt, path + " carries no plant recipe: only pictures made by plant or plant-render can be replayed"};
+  if (!found) {
+    return {std::nullopt, path + " carries no plant recipe: only pictures made by plant or plant-render can be replayed"};
+  }
+  Checked<Recipe> recipe = ReadRecipe(found->text);
+  if (!recipe.value) return {std::nullopt, path + " carries a damaged recipe: " + recipe.refusal};
+  return recipe;
 }
 
 }  // namespace plant

@@ -79,7 +79,9 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
     if (std::string problem = CanvasSizeProblem(work.recipe.canvas.width, work.recipe.canvas.height,
                                                 work.recipe.canvas.scale);
         !problem.empty()) {
-      Say(problem);
+      const CanvasSize& canvas = work.recipe.canvas;
+      Say(options.replay + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
+          " logical pixels, too many at --scale " + std::to_string(canvas.scale) + ": " + problem);
       return kExitUsage;
     }
   } else {

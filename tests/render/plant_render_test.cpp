@@ -366,6 +366,7 @@ TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
       {picture("foreign.png", {{"Comment", "plant recipe 1"}}), "carries no plant recipe"},
       {picture("damaged.png", {{"plant recipe", "plant recipe 1\ncanvas 0x0 scale 1\n"}}), "damaged recipe"},
       {picture("later.png", {{"plant recipe", "plant recipe 2\n"}}), "damaged recipe"},
+      {picture("two.png", {{"plant recipe", recipe + "clock 43200.25*1\n"}, {"plant recipe", recipe}}), "two that differ"},
       {picture("too-few-readings.png", {{"plant recipe", recipe}}), "did not draw as recorded"},
       {temporary.File("text.png"), "not a PNG"},
       {temporary.File("missing.png"), "No such file or directory"},
