@@ -8,7 +8,12 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "app/russian_failure.h"
 #include "picture/canvas_png.h"
@@ -57,7 +62,15 @@ bool KeptPicture::SaveAs(QWidget* parent) {
 
 bool KeptPicture::Save(const QString& path, QString& failure) const {
   try {
-    plant::OutputFile file(path.toStdString());
+    // A picture is kept in a regular file. Anything else there (a FIFO, a socket, a device) is
+    // refused: opening a FIFO that nobody reads would hold the window still until someone did.
+    const std::string target = path.toStdString();
+    struct stat status {};
+    if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      throw plant::OutputError("Cannot write " + target + ": " +
+                               (S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file"));
+    }
+    plant::OutputFile file(target);
     plant::WriteCanvasPng(file, canvas_, plant::PictureMetadata(kProgram, Description(recipe_), recipe_));
     file.Commit();
     return true;

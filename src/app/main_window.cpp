@@ -141,7 +141,7 @@ void Form1::FinishDrawing(plant::PressOutcome outcome, std::optional<plant::Pres
 void Form1::SavePicture() {
   if (drawing()) {
     QMessageBox::information(this, windowTitle(),
-                             QString::fromUtf8("Рисунок ещё рисуется: дождитесь конца или остановите его клавишей Esc."));
+                             QString::fromUtf8("Рисунок ещё рисуется: дождитесь конца или закройте это сообщение и остановите рисунок клавишей Esc."));
     return;
   }
   kept_->SaveAs(this);

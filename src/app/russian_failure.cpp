@@ -37,6 +37,12 @@ const std::pair<int, const char*> kSystemReasons[] = {
     {EWOULDBLOCK, "каталог занят другим рисунком"},
     {EINVAL, "недопустимый аргумент"},
     {EPIPE, "канал закрыт"},
+    {ENXIO, "нет такого устройства или адреса"},
+    {EISDIR, "это каталог"},
+    {ETXTBSY, "файл занят"},
+    {EBUSY, "устройство или ресурс занято"},
+    {ENOTEMPTY, "каталог не пуст"},
+    {ESTALE, "файл на сетевом диске устарел"},
 };
 
 const std::pair<const char*, const char*> kOwnReasons[] = {
@@ -47,6 +53,7 @@ const std::pair<const char*, const char*> kOwnReasons[] = {
     {"it was never written", "он не был записан"},
     {"the record was cut short (is the disk full?)", "запись обрезана (диск переполнен?)"},
     {"the drawing being replayed failed here", "повторяемый рисунок прервался здесь"},
+    {"it is not a regular file", "это не обычный файл"},
 };
 
 std::string ReasonInRussian(const std::string& reason) {

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/kept_picture.h"
 #include "app/qt_in_russian.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -266,6 +268,28 @@ std::vector<std::uint32_t> Replayed(const plant::Recipe& recipe) {
     }
   }
   return pixels;
+}
+
+// A picture is saved only into a regular file: onto a FIFO nobody reads, a directory or a device it
+// says so at once, in Russian, and the window goes on.
+TEST_F(MainWindowTest, SavesOnlyIntoRegularFiles) {
+  const std::string fifo = temporary.File("pipe.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  plant::RasterCanvas canvas(8, 8);
+  const KeptPicture kept(canvas, {8, 8, 1});
+  const struct {
+    std::string path, says;
+  } cases[] = {
+      {fifo, "это не обычный файл"},
+      {temporary.path(), "это каталог"},
+      {"/dev/null", "это не обычный файл"},
+  };
+  for (const auto& c : cases) {
+    QString failure;
+    EXPECT_FALSE(kept.Save(QString::fromStdString(c.path), failure)) << c.path;
+    EXPECT_TRUE(failure.contains(QString::fromUtf8(c.says.c_str()))) << c.path << ": " << failure.toStdString();
+  }
+  std::remove(fifo.c_str());
 }
 
 // Two live presses, one stopped with Escape halfway, saved with Ctrl+S through the save dialog: the

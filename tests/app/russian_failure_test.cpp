@@ -31,10 +31,23 @@ TEST(InRussian, EveryKindOfFailure) {
       {"Cannot delete VELMX1.VBP in /tmp/plant-abc123: it was never written",
        "Не удалось удалить VELMX1.VBP в /tmp/plant-abc123: он не был записан"},
       {"Cannot remove the scratch directory /tmp/plant-abc123: " + std::string(std::strerror(ENOTEMPTY)),
-       "Не удалось удалить рабочий каталог /tmp/plant-abc123: " + std::string(std::strerror(ENOTEMPTY))},
+       "Не удалось удалить рабочий каталог /tmp/plant-abc123: каталог не пуст"},
+      {"Cannot write /home/u/pipe.png: it is not a regular file", "Не удалось записать /home/u/pipe.png: это не обычный файл"},
+      {"Cannot write /tmp/x.png: " + std::string(std::strerror(EXDEV)), "Не удалось записать /tmp/x.png: " + std::string(std::strerror(EXDEV))},
       {"something new", "something new"},
   };
   for (const auto& c : cases) EXPECT_EQ(InRussian(c.english), c.russian) << c.english;
+}
+
+// Whatever keeps a picture from being saved, the reason is said in Russian.
+TEST(InRussian, ReasonsASaveMeets) {
+  for (int error : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT, ENOTDIR, EIO, ENAMETOOLONG, ELOOP, ENXIO, EISDIR,
+                    ETXTBSY, EBUSY, ESTALE, EPIPE}) {
+    const std::string russian = InRussian(std::string("Cannot write /x.png: ") + std::strerror(error));
+    const std::string reason = russian.substr(russian.find(": ") + 2);
+    EXPECT_EQ(reason.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos)
+        << std::strerror(error) << " became " << russian;
+  }
 }
 
 }  // namespace
