@@ -12,7 +12,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -104,8 +103,8 @@ std::string ShortenedForMessage(std::string_view answer) {
   // Back to the first byte of the character the cut would split: a UTF-8 character has at most
   // three bytes after its first. Text that is no UTF-8 is cut where the limit falls.
   std::size_t cut = kMostAnswerBytesShown;
-  for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(answer[cut]); ++back) --cut;
-  if (IsContinuationByte(answer[cut])) cut = kMostAnswerBytesShown;
+  for (int back = 0; back < 3 && cut > 0 && IsUtf8ContinuationByte(answer[cut]); ++back) --cut;
+  if (IsUtf8ContinuationByte(answer[cut])) cut = kMostAnswerBytesShown;
   return std::string(answer.substr(0, cut)) + "...";
 }
 

@@ -65,7 +65,7 @@ inline ScratchDirectory FreshPrivateDirectory(FileSystem& fileSystem) {
 template <Canvas C>
 PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) {
   Checkpoints checkpoints(context.stop, context.stopAtCheckpoint, context.onCheckpoint);
-  std::uint64_t failedAccess = 0;
+  std::uint64_t failedAccess = 0, accessesMade = 0;
   try {
     const PlantBodyExit body = DrawPlantBody(canvas, checkpoints);
     if (context.failAtAccess == 0u) throw ScratchFileError("the drawing being replayed failed here");
@@ -80,7 +80,8 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
       GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
       // A failure after the last access (deleting the files) is numbered past it: the drawing
       // itself was whole.
-      failedAccess = store.accesses() + 1;
+      accessesMade = store.accesses();
+      failedAccess = accessesMade + 1;
       store.DeleteFiles();
     } catch (...) {
       if (store.failedAccess() != 0) failedAccess = store.failedAccess();
@@ -88,7 +89,7 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
       throw;  // the directory goes with its destructor
     }
     directory.Remove();
-    return {PressResult::kDrawn, {}, 0, 0, false, failedAccess - 1};
+    return {PressResult::kDrawn, {}, 0, 0, false, accessesMade};
   } catch (const DrawingStopped&) {
     return {PressResult::kStopped, {}, checkpoints.passed()};
   } catch (const ClockReadingsUsedUp& failure) {

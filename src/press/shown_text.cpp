@@ -12,7 +12,7 @@ std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t 
   if (length == 0 || at + length > text.size()) return std::nullopt;
   char32_t codePoint = lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(at + k) & 0xC0) != 0x80) return std::nullopt;
+    if (!IsUtf8ContinuationByte(text[at + k])) return std::nullopt;
     codePoint = codePoint << 6 | (byte(at + k) & 0x3F);
   }
   constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // below these a sequence is overlong

@@ -9,6 +9,9 @@
 
 namespace plant {
 
+// A byte that continues a UTF-8 character, never one that starts it.
+inline bool IsUtf8ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // A whole, well-formed UTF-8 character beyond ASCII: its code point and how many bytes it takes.
 struct Utf8Character {
   char32_t codePoint;
