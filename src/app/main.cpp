@@ -13,8 +13,10 @@
 
 #include "app/main_window.h"
 #include "app/qt_in_russian.h"
+#include "failure/failure_words.h"
 #include "press/option_rules.h"
 #include "press/stop_on_signals.h"
+#include "press/version.h"
 
 namespace {
 
@@ -131,7 +133,7 @@ int main(int argc, char* argv[]) {
   if (AsksOnlyForText(argc, argv)) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("plant");
-    QCoreApplication::setApplicationVersion(PLANT_VERSION);
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(plant::kVersion.data(), plant::kVersion.size()));
     QCommandLineParser parser;
     DescribeOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -140,11 +142,12 @@ int main(int argc, char* argv[]) {
     }
     // Written here rather than by QCommandLineParser::process, which exits with 0 even when
     // standard output cannot take the text.
-    const QString text = parser.isSet("version") ? QString("plant %1\n").arg(PLANT_VERSION) : parser.helpText();
+    const QString text = parser.isSet("version") ? "plant " + QCoreApplication::applicationVersion() + "\n" : parser.helpText();
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     if (std::ferror(stdout) || std::fclose(stdout) != 0) {
-      std::fprintf(stderr, "plant: cannot write to standard output: %s\n", std::strerror(errno));
+      const plant::Failure failure = plant::SystemFailure(plant::Action::kWriteStandardOutput, {}, errno);
+      std::fprintf(stderr, "plant: %s\n", plant::InEnglish(failure).c_str());
       return 1;
     }
     return 0;
@@ -160,7 +163,7 @@ int main(int argc, char* argv[]) {
   }
   SpeakRussian();
   QCoreApplication::setApplicationName("plant");
-  QCoreApplication::setApplicationVersion(PLANT_VERSION);
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(plant::kVersion.data(), plant::kVersion.size()));
   QGuiApplication::setDesktopFileName("plant");
 
   {

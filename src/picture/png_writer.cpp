@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace plant {
 namespace {
@@ -17,7 +18,10 @@ using EncoderContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 // tools that only show tEXt.
 constexpr std::size_t kLongestPlainText = 256;
 
-[[noreturn]] void Fail(const std::string& reason) { throw PictureError("Cannot write PNG: " + reason, reason); }
+[[noreturn]] void Fail(const std::string& fault) {
+  throw Failed(OwnFailure(Action::kWriteOutput, {}, Reason::kProgramFault, 0, fault));
+}
+[[noreturn]] void FailWithError(int error) { throw Failed(SystemFailure(Action::kWriteOutput, {}, error)); }
 
 // The encoder's output goes through here so that the errno of a failed write is kept: libspng
 // only reports that some write failed.
@@ -36,7 +40,8 @@ int WriteToSink(spng_ctx*, void* user, void* data, std::size_t length) {
 
 // A write error says more than libspng's code for it, so it wins.
 void Check(int status, const FileSink& sink, const std::string& step) {
-  if (sink.error != 0) Fail(std::strerror(sink.error));
+  if (sink.error != 0) FailWithError(sink.error);
+  if (status == SPNG_EMEM) throw std::bad_alloc();
   if (status != 0) Fail(step + ": " + spng_strerror(status));
 }
 
@@ -151,7 +156,7 @@ void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows
   const auto width = static_cast<std::size_t>(layout.width);
 
   EncoderContext context(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
-  if (!context) Fail("out of memory");
+  if (!context) throw std::bad_alloc();
   spng_ctx* png = context.get();
   FileSink sink{file};
   Check(spng_set_png_stream(png, WriteToSink, &sink), sink, "setting the output");
@@ -200,7 +205,7 @@ void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows
   }
 
   errno = 0;
-  if (std::fflush(file) != 0 || std::ferror(file)) Fail(std::strerror(errno != 0 ? errno : EIO));
+  if (std::fflush(file) != 0 || std::ferror(file)) FailWithError(errno != 0 ? errno : EIO);
 }
 
 }  // namespace plant

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "press/shown_text.h"
+#include "failure/shown_text.h"
 
 namespace plant {
 namespace {

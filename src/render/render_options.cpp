@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "press/version.h"
+
 namespace plant {
 namespace {
 
@@ -47,7 +49,7 @@ bool SameFile(const std::string& first, const std::string& second) {
 std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char* const argv[]) {
   CLI::App app(kDescription, "plant-render");
   app.footer(kFooter);
-  app.set_version_flag("--version", std::string("plant-render ") + PLANT_VERSION);
+  app.set_version_flag("--version", "plant-render " + std::string(kVersion));
   app.get_formatter()->column_width(26);
 
   RenderOptions options;
@@ -74,7 +76,7 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
   } catch (const CLI::CallForHelp&) {
     return RenderExit{kExitDrawn, app.help()};
   } catch (const CLI::CallForVersion&) {
-    return RenderExit{kExitDrawn, std::string("plant-render ") + PLANT_VERSION + "\n"};
+    return RenderExit{kExitDrawn, "plant-render " + std::string(kVersion) + "\n"};
   } catch (const CLI::ParseError& error) {
     return Usage(error.what());
   }

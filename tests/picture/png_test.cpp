@@ -98,11 +98,11 @@ void FixCrc(Bytes& png, const Chunk& chunk) {
   PutU32(png, chunk.offset + 8 + chunk.length, ~crc);
 }
 
-// The message of the PictureError that `action` throws.
+// The English words of the failure that `action` throws.
 std::string ErrorFrom(const std::function<void()>& action) {
   try {
     action();
-  } catch (const PictureError& error) {
+  } catch (const Failed& error) {
     return error.what();
   }
   return "(no error)";
