@@ -140,6 +140,39 @@ void CheckIndices(const std::vector<std::uint8_t>& row, std::size_t paletteSize,
        std::to_string(*outside) + ", beyond the palette of " + std::to_string(paletteSize));
 }
 
+// The encoder's settings and the picture's header, palette and density, before any row.
+void BeginImage(spng_ctx* png, const FileSink& sink, const PngLayout& layout, std::uint8_t depth,
+                std::uint32_t pixelsPerMetre) {
+  const bool indexed = !layout.palette.empty();
+  const int level = layout.compressionLevel == -1 ? kDefaultPngCompressionLevel : layout.compressionLevel;
+  Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, level), sink, "setting the compression");
+  // Indexed rows of a flat-coloured drawing are runs of equal bytes: deflate's run-length strategy
+  // finds them as well as its full search does, in less time (see kDefaultPngCompressionLevel).
+  if (indexed) Check(spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE), sink, "setting the compression");
+  // On the program's flat-coloured drawings unfiltered RGB rows came out smaller than libspng's
+  // adaptive filtering, and four times faster. Indexed rows are never filtered anyway.
+  Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING), sink, "setting the row filters");
+
+  spng_ihdr header{};
+  header.width = static_cast<std::uint32_t>(layout.width);
+  header.height = static_cast<std::uint32_t>(layout.height);
+  header.bit_depth = depth;
+  header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR;
+  Check(spng_set_ihdr(png, &header), sink, "setting the header");
+  if (indexed) {
+    spng_plte palette{};
+    palette.n_entries = static_cast<std::uint32_t>(layout.palette.size());
+    for (std::size_t i = 0; i < layout.palette.size(); ++i) {
+      palette.entries[i] = {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue, 255};
+    }
+    Check(spng_set_plte(png, &palette), sink, "setting the palette");
+  }
+  if (pixelsPerMetre != 0) {
+    spng_phys density{pixelsPerMetre, pixelsPerMetre, 1};
+    Check(spng_set_phys(png, &density), sink, "setting the pixel density");
+  }
+}
+
 }  // namespace
 
 void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows, const PngMetadata& metadata) {
@@ -160,36 +193,8 @@ void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows
   spng_ctx* png = context.get();
   FileSink sink{file};
   Check(spng_set_png_stream(png, WriteToSink, &sink), sink, "setting the output");
-  const int level = layout.compressionLevel == -1 ? kDefaultPngCompressionLevel : layout.compressionLevel;
-  Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, level), sink, "setting the compression");
-  // Indexed rows of a flat-coloured drawing are runs of equal bytes: deflate's run-length strategy
-  // finds them as well as its full search does, in less time (see kDefaultPngCompressionLevel).
-  if (indexed) Check(spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE), sink, "setting the compression");
-  // On the program's flat-coloured drawings unfiltered RGB rows came out smaller than libspng's
-  // adaptive filtering, and four times faster. Indexed rows are never filtered anyway.
-  Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING), sink, "setting the row filters");
-
-  spng_ihdr header{};
-  header.width = static_cast<std::uint32_t>(layout.width);
-  header.height = static_cast<std::uint32_t>(layout.height);
-  header.bit_depth = depth;
-  header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR;
-  Check(spng_set_ihdr(png, &header), sink, "setting the header");
-
-  if (indexed) {
-    spng_plte palette{};
-    palette.n_entries = static_cast<std::uint32_t>(layout.palette.size());
-    for (std::size_t i = 0; i < layout.palette.size(); ++i) {
-      palette.entries[i] = {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue, 255};
-    }
-    Check(spng_set_plte(png, &palette), sink, "setting the palette");
-  }
-  if (metadata.pixelsPerMetre != 0) {
-    spng_phys density{metadata.pixelsPerMetre, metadata.pixelsPerMetre, 1};
-    Check(spng_set_phys(png, &density), sink, "setting the pixel density");
-  }
+  BeginImage(png, sink, layout, depth, metadata.pixelsPerMetre);
   SetTexts(png, metadata.texts);
-
   Check(spng_encode_image(png, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE), sink,
         "starting the image");
 
