@@ -191,17 +191,4 @@ DecodedPng ReadPng(const std::string& path, const PngLimits& limits) {
   return picture;
 }
 
-std::vector<PngText> ReadPngTexts(const std::string& path, const PngLimits& limits) {
-  const PngSource source(path, limits);
-  const spng_ihdr header = source.Header();
-  std::size_t imageBytes = 0;
-  source.Check(spng_decoded_image_size(source.png(), SPNG_FMT_PNG, &imageBytes));
-  std::vector<std::uint8_t> scanline(imageBytes / header.height);
-  source.Check(spng_decode_image(source.png(), nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE));
-  int status = 0;
-  while (status == 0) status = spng_decode_scanline(source.png(), scanline.data(), scanline.size());
-  if (status != SPNG_EOI) source.Check(status);
-  return source.Texts();
-}
-
 }  // namespace plant

@@ -1,7 +1,7 @@
 #include "picture/recipe_png.h"
 
 #include "picture/canvas_png.h"
-#include "picture/png_reader.h"
+#include "picture/png_texts.h"
 
 namespace plant {
 
@@ -19,15 +19,18 @@ PictureMetadata MetadataOfPicture(const std::string& software, const std::string
   return metadata;
 }
 
-Recipe RecipeOfPicture(const std::string& path) {
-  PngLimits limits;
-  limits.mostTextBytes = kMostRecipeBytes + (1u << 20);
-  const std::vector<PngText> texts = ReadPngTexts(path, limits);
+Recipe RecipeOfPicture(const std::string& path, std::stop_token stop) {
+  // Room for a recipe at its largest and the other texts a picture may carry.
+  const PngTextLimits limits{.mostTextBytes = kMostRecipeBytes + (std::size_t{1} << 20)};
+  const PngTexts texts = ReadPngTexts(path, limits, std::move(stop));
   const auto refuse = [&](Reason reason, std::string detail = {}) {
     return Failed(OwnFailure(Action::kReplayPicture, path, reason, 0, std::move(detail)));
   };
+  for (const std::string& keyword : texts.undecodable) {
+    if (keyword == kRecipeKeyword) throw refuse(Reason::kDamagedRecipe, "its compressed text does not inflate");
+  }
   const PngText* found = nullptr;
-  for (const PngText& text : texts) {
+  for (const PngText& text : texts.texts) {
     if (text.keyword != kRecipeKeyword) continue;
     // The programs write one; two that differ leave no way to tell which one the pixels follow.
     if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, "two that differ");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "failure/failure.h"
@@ -19,8 +20,9 @@ struct PictureMetadata {
 };
 PictureMetadata MetadataOfPicture(const std::string& software, const std::string& description, const Recipe& recipe);
 
-// The recipe a picture carries. Throws Failed: Action::kReadPicture when the file cannot be read as
-// a PNG, Action::kReplayPicture when it carries no recipe that can be trusted.
-Recipe RecipeOfPicture(const std::string& path);
+// The recipe a picture carries ("-": the picture on standard input). Throws Failed:
+// Action::kReadPicture when the file cannot be read as a PNG (or `stop` ends the read),
+// Action::kReplayPicture when it carries no recipe that can be trusted.
+Recipe RecipeOfPicture(const std::string& path, std::stop_token stop = {});
 
 }  // namespace plant

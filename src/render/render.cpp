@@ -60,7 +60,7 @@ std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSigna
   Job job;
   job.replay = true;
   try {
-    job.recipe = RecipeOfPicture(options.replay);
+    job.recipe = RecipeOfPicture(options.replay, signals.token());
   } catch (const Failed& failed) {
     if (signals.received() == 0) Say(failed.what());  // else a read the stop interrupted
     return kExitUsage;
