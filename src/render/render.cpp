@@ -14,6 +14,7 @@
 #include "canvas/trace_canvas.h"
 #include "canvas/trace_digest.h"
 #include "failure/failure_words.h"
+#include "failure/shown_text.h"
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
@@ -45,7 +46,8 @@ std::string Described(const RenderOptions& options, const Job& job) {
   std::snprintf(size, sizeof size, "%dx%d logical pixels at scale %d", canvas.width, canvas.height, canvas.scale);
   if (job.replay) {
     const std::size_t presses = job.recipe.presses.size();
-    return "A plant redrawn from the recipe of " + options.replay + " (" + std::to_string(presses) +
+    const std::string picture = options.replay == "-" ? "a picture on standard input" : ShownSafely(options.replay);
+    return "A plant redrawn from the recipe of " + picture + " (" + std::to_string(presses) +
            (presses == 1 ? " press), " : " presses), ") + size;
   }
   char seconds[32] = {};
@@ -68,7 +70,7 @@ std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSigna
   CanvasSize& canvas = job.recipe.canvas;
   if (options.scaleGiven) canvas.scale = options.canvas.scale;
   if (std::string problem = CanvasSizeProblem(canvas.width, canvas.height, canvas.scale); !problem.empty()) {
-    Say(options.replay + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
+    Say(ShownSafely(options.replay) + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
         " logical pixels, too many at --scale " + std::to_string(canvas.scale) + ": " + problem);
     return kExitUsage;
   }
