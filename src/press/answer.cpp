@@ -98,6 +98,12 @@ ValidatedAnswer ValidateAnswer(std::string_view text) {
   return {AnswerVerdict::kDraw, count};
 }
 
+std::string CrownCountText(double IterationCount) {
+  char digits[320];  // the largest double takes 309
+  const char* end = std::to_chars(digits, digits + sizeof digits, IterationCount, std::chars_format::fixed).ptr;
+  return std::string(static_cast<const char*>(digits), end);
+}
+
 std::string ShortenedForMessage(std::string_view answer) {
   if (answer.size() <= kMostAnswerBytesShown) return std::string(answer);
   // Back to the first byte of the character the cut would split: a UTF-8 character has at most

@@ -59,11 +59,14 @@ std::optional<std::uint64_t> ReadCount(std::string_view word, std::uint64_t most
   return count;
 }
 
-// A crown count goes through the dialog's own validation, and must be read as exactly the count written.
+// A crown count goes through the dialog's own validation, and must be read as exactly the count
+// written: its digits as CrownCountText writes them, or its shortest form (1e+05), as the first
+// version of the program wrote counts.
 std::optional<double> ReadCrownCount(std::string_view word) {
-  if (word.size() > 32) return std::nullopt;
+  if (word.size() > 310) return std::nullopt;
   const ValidatedAnswer answer = ValidateAnswer(word);
-  if (answer.verdict != AnswerVerdict::kDraw || Written(answer.IterationCount).View() != word) return std::nullopt;
+  if (answer.verdict != AnswerVerdict::kDraw) return std::nullopt;
+  if (CrownCountText(answer.IterationCount) != word && Written(answer.IterationCount).View() != word) return std::nullopt;
   return answer.IterationCount;
 }
 
@@ -231,7 +234,7 @@ Checked<std::string> WriteRecipe(const Recipe& recipe) {
   text += '\n';
   for (const PressRecord& press : recipe.presses) {
     text += "press ";
-    AppendNumber(text, press.IterationCount);
+    text += CrownCountText(press.IterationCount);
     switch (press.ending) {
       case PressEnding::kDrawn:
         text += " drawn";
