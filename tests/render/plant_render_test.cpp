@@ -340,6 +340,21 @@ TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
   EXPECT_EQ(Render("--replay x.png --answer 2 --digest").status, 2);
 }
 
+// Progress goes to standard error: on a terminal by default, into anything else when asked, as
+// plain lines; never with --quiet.
+TEST(PlantRender, ProgressWhereItIsAskedFor) {
+  const struct {
+    const char* options;
+    bool shown;
+  } cases[] = {{"", false}, {"--progress", true}, {"-q", false}, {"--progress --quiet", false}};
+  for (const auto& c : cases) {
+    const RenderRun run = Render("-a 3 --clock 43200.25 --digest " + std::string(c.options));
+    const bool shown = run.out.find("plant-render: leaves, pass 1 of 3") != std::string::npos;
+    EXPECT_EQ(shown, c.shown) << c.options << "\n" << run.out;
+    EXPECT_EQ(run.out.find_first_of("\r\033"), std::string::npos) << c.options << "\n" << run.out;
+  }
+}
+
 // "-" is standard output for an output and standard input for a picture to replay, as for any
 // Unix tool.
 TEST(PlantRender, ADashIsAStandardStream) {
