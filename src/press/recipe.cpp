@@ -5,8 +5,8 @@
 #include <limits>
 #include <system_error>
 
-#include "press/answer.h"
 #include "failure/shown_text.h"
+#include "press/answer.h"
 
 namespace plant {
 namespace {
@@ -27,11 +27,6 @@ NumberText Written(Number value) {
   const char* end = std::to_chars(text.buffer, text.buffer + sizeof text.buffer, value).ptr;
   text.size = static_cast<std::size_t>(end - text.buffer);
   return text;
-}
-
-template <class Number>
-void AppendNumber(std::string& text, Number value) {
-  text += Written(value).View();
 }
 
 std::string HeaderLine() { return std::string(kRecipeKeyword) + " " + std::to_string(kRecipeVersion); }
@@ -226,11 +221,11 @@ Checked<Recipe> Refuse(std::string sentence) { return {std::nullopt, std::move(s
 
 Checked<std::string> WriteRecipe(const Recipe& recipe) {
   std::string text = HeaderLine() + "\nprogram " + recipe.program + "\ncanvas ";
-  AppendNumber(text, recipe.canvas.width);
+  text += Written(recipe.canvas.width).View();
   text += 'x';
-  AppendNumber(text, recipe.canvas.height);
+  text += Written(recipe.canvas.height).View();
   text += " scale ";
-  AppendNumber(text, recipe.canvas.scale);
+  text += Written(recipe.canvas.scale).View();
   text += '\n';
   for (const PressRecord& press : recipe.presses) {
     text += "press ";
@@ -241,19 +236,19 @@ Checked<std::string> WriteRecipe(const Recipe& recipe) {
         break;
       case PressEnding::kStopped:
         text += " stopped ";
-        AppendNumber(text, press.stoppedAtCheckpoint);
+        text += Written(press.stoppedAtCheckpoint).View();
         break;
       case PressEnding::kFailed:
         text += " failed ";
-        AppendNumber(text, press.failedAtAccess);
+        text += Written(press.failedAtAccess).View();
         break;
     }
     text += '\n';
     for (std::size_t i = 0; i < press.clock.size(); ++i) {
       text += i % kClockRunsALine == 0 ? "clock " : " ";
-      AppendNumber(text, press.clock[i].seconds);
+      text += Written(press.clock[i].seconds).View();
       text += '*';
-      AppendNumber(text, press.clock[i].count);
+      text += Written(press.clock[i].count).View();
       if (i % kClockRunsALine == kClockRunsALine - 1 || i + 1 == press.clock.size()) text += '\n';
     }
   }
