@@ -1,10 +1,19 @@
 // Run at build time: evaluates every profile at every sampled abscissa, exactly as a drawing would,
 // and writes the results as a C++ table of hexadecimal floating literals, which keep every bit.
+// It runs itself again with glibc's portable pow first, so that the table is the same bytes on every
+// processor.
 //   profile_table_generator OUTPUT.cpp
 
-#include <cstdio>
-#include <span>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "plant/portable_pow.h"
 #include "plant/profile_samples.h"
 
 namespace {
@@ -27,6 +36,14 @@ int main(int argc, char* argv[]) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: profile_table_generator OUTPUT.cpp\n");
     return 2;
+  }
+  if (!plant::RunsPortablePow()) {
+    // glibc chooses its pow as the process starts: only a new start can take the portable one.
+    const std::string tunables = plant::TunablesForPortablePow();
+    if (setenv("GLIBC_TUNABLES", tunables.c_str(), 1) == 0) execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "profile_table_generator: cannot start again with glibc's portable pow: %s\n",
+                 std::strerror(errno));
+    return 1;
   }
   std::FILE* out = std::fopen(argv[1], "w");
   if (!out) {

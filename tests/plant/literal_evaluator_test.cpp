@@ -7,14 +7,18 @@
 
 #include "canvas/trace_canvas.h"
 #include "plant/plant_body.h"
+#include "plant/portable_pow.h"
 #include "support/stage_digests.h"
+#include "support/with_portable_pow.h"
 
 namespace plant {
 namespace {
 
 // The program's fast path reads each profile once per abscissa and reuses products; the literal
 // evaluator computes everything at every dot as written. Their streams must agree bit for bit, dot
-// for dot, over the whole plant body: all three passes.
+// for dot, over the whole plant body: all three passes. The literal evaluator takes this processor's
+// pow, the table glibc's portable one; on a processor with FMA they round a few powers differently,
+// and the dots must not move for it, so the evaluation runs under both.
 TEST(FastPath, DrawsTheSameDotsAsTheLiteralEvaluation) {
   // Cut at the passes, so a difference says where it is.
   const std::vector<std::uint64_t> passStarts = {0, 121, 9653302, 16351500};
@@ -33,6 +37,9 @@ TEST(FastPath, DrawsTheSameDotsAsTheLiteralEvaluation) {
   EXPECT_EQ(fast.Whole(), literal.Whole());
   EXPECT_EQ(fastResult.StemCounter, literalResult.StemCounter);
   EXPECT_EQ(fastResult.PassFactor, literalResult.PassFactor);
+  if (!RunsPortablePow()) {
+    EXPECT_TRUE(testing::PassesWithPortablePow());
+  }
 }
 
 }  // namespace

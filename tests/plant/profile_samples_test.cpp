@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#include "canvas/trace_digest.h"
+#include "plant/portable_pow.h"
+#include "support/with_portable_pow.h"
+
 namespace plant {
 namespace {
 
@@ -13,8 +17,12 @@ bool SameBits(std::span<const T> a, std::span<const T> b) {
 }
 
 // The table compiled in when the program was built holds, bit for bit, what evaluating every
-// profile now gives.
+// profile with glibc's portable pow gives, whichever pow this processor would take.
 TEST(ProfileSamples, TheCompiledTableIsTheEvaluationToTheBit) {
+  if (!RunsPortablePow()) {
+    EXPECT_TRUE(testing::PassesWithPortablePow());
+    return;
+  }
   const SampledProfiles evaluated = SampleProfiles();
   const ProfileSamples& table = SharedProfileSamples();
   EXPECT_TRUE(SameBits(table.outline, evaluated.view().outline));
@@ -25,6 +33,23 @@ TEST(ProfileSamples, TheCompiledTableIsTheEvaluationToTheBit) {
   EXPECT_EQ(table.bandIndicator.size(), 387u * 162u);
   EXPECT_EQ(table.outline.size(), 989u);
   EXPECT_EQ(table.vein.size(), 1581u);
+}
+
+// The table is the same bytes whatever processor built the program. With the pow that glibc takes
+// on a processor with FMA, 24 of its doubles come out otherwise.
+TEST(ProfileSamples, TheCompiledTableIsTheSameOnEveryProcessor) {
+#if !(defined(__GLIBC__) && defined(__x86_64__))
+  GTEST_SKIP() << "The digest is of the table glibc's pow gives on x86-64; another C library rounds the last "
+                  "bit of pow differently at some samples.";
+#endif
+  const ProfileSamples& table = SharedProfileSamples();
+  TraceDigest digest;
+  digest.Add(std::as_bytes(table.outline));
+  digest.Add(std::as_bytes(table.band));
+  digest.Add(std::as_bytes(table.bandOffsets));
+  digest.Add(std::as_bytes(table.vein));
+  digest.Add(std::as_bytes(table.bandIndicator));
+  EXPECT_EQ(digest.Finish(), "39c40d59cee4fcd305dc92f0b8b1dd2666a43f9a6c460f57f744fcba9ddcfd24");
 }
 
 }  // namespace
