@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/no_window_reason.h"
 #include "app/qt_in_russian.h"
 #include "failure/failure_words.h"
 #include "press/option_rules.h"
@@ -32,8 +33,9 @@ bool AsksOnlyForText(int argc, char* argv[]) {
 }
 
 // While the GUI is brought up, Qt's own messages are held back: if no platform plugin can start (no
-// display to reach), Qt would list them and abort; the program says instead in one line what it
-// needs, and exits with status 1. Otherwise the messages are passed on as they would have been.
+// display to reach, or the plugin asked for is not installed), Qt would list them and abort; the
+// program says instead in one line what is missing, and exits with status 1. Otherwise the messages
+// are passed on as they would have been.
 class NoDisplayIsSaid {
  public:
   NoDisplayIsSaid() { previous_ = qInstallMessageHandler(&NoDisplayIsSaid::Hold); }
@@ -57,9 +59,10 @@ class NoDisplayIsSaid {
 
   static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg && text.contains("platform plugin")) {
-      std::fputs("plant: needs a display to open its window, and none could be reached; "
-                 "plant-render draws without one\n",
-                 stderr);
+      QStringList said;
+      for (const Held& message : held_) said << message.text;
+      said << text;
+      std::fputs(NoWindowReason(said).c_str(), stderr);
       _exit(1);  // in the middle of Qt's start: nothing there may be torn down
     }
     if (type == QtFatalMsg) {
@@ -79,9 +82,10 @@ const QCommandLineOption kClockOption("clock", "Freeze the clock at SECONDS sinc
 void DescribeOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       "Draws a plant dot by dot. Press СТАРТ and say how many crowns to grow.\n\n"
-      "Exit status: 0 when the window was closed, 1 without a display, 2 on bad usage (for example a\n"
-      "--clock that is not seconds since midnight). A signal that ends a process ends this one too,\n"
-      "once a running drawing has stopped and removed its scratch files.");
+      "Exit status: 0 when the window was closed, 1 when it cannot open (no display to reach, or no Qt\n"
+      "platform plugin for it), 2 on bad usage (for example a --clock that is not seconds since\n"
+      "midnight). A signal that ends a process ends this one too, once a running drawing has stopped\n"
+      "and removed its scratch files.");
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(kClockOption);

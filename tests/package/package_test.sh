@@ -26,6 +26,14 @@ windowDepends=$(dpkg-deb --field "$window" Depends)
 [[ $windowDepends == *libqt6* ]] || fail "plant records no Qt dependency: $windowDepends"
 [[ $windowDepends == *"plant-render (= $version)"* ]] || fail "plant does not depend on plant-render (= $version): $windowDepends"
 
+# The window opens wherever plant installs, even without recommended packages: it depends on the
+# package that holds Qt's X11 platform plugin, whichever that is, and recommends Qt's Wayland plugins.
+relations() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*//; s/^ *//; s/ *$//'; }
+x11Plugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | head -1 | cut -d: -f1)
+relations "$windowDepends" | grep -qx "$x11Plugin" || fail "plant does not depend on $x11Plugin, which holds Qt's X11 platform plugin: $windowDepends"
+windowRecommends=$(dpkg-deb --field "$window" Recommends)
+relations "$windowRecommends" | grep -qx qt6-wayland || fail "plant does not recommend qt6-wayland: $windowRecommends"
+
 # Each package's files, and none in both (dpkg would refuse to install the second).
 dpkg -x "$renderer" "$work/renderer"
 dpkg -x "$window" "$work/window"

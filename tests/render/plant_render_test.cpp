@@ -134,6 +134,19 @@ TEST(PlantRender, TheWindowSaysBadUsageWithoutADisplay) {
   EXPECT_EQ(help.out.rfind("Usage: plant [options]\n", 0), 0u) << help.out;
 }
 
+// Asked for a platform plugin that is not installed, the window's program names it, rather than
+// blaming a display.
+TEST(PlantRender, TheWindowNamesAPlatformPluginThatIsNotInstalled) {
+  const RenderRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-plugin " + std::string(PLANT));
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.out.rfind("plant: cannot open its window: Qt's platform plugin \"no-such-plugin\" is not installed; "
+                          "QT_QPA_PLATFORM can name one that is: ",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("xcb"), std::string::npos) << run.out;
+}
+
 // Help and version that standard output cannot take are a failure, said on standard error.
 TEST(PlantRender, BothProgramsSayWhenTheirTextCannotBeWritten) {
   for (const std::string program : {PLANT_RENDER, PLANT}) {
