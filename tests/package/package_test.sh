@@ -46,6 +46,7 @@ expect() {
   done
 }
 expect renderer usr/bin/plant-render usr/share/bash-completion/completions/plant-render \
+                usr/share/metainfo/org.example.plant_render.metainfo.xml \
                 usr/share/doc/plant-render/copyright usr/share/doc/plant-render/changelog.Debian.gz
 expect window usr/bin/plant usr/share/applications/plant.desktop usr/share/icons/hicolor/scalable/apps/plant.svg \
               usr/share/metainfo/org.example.plant.metainfo.xml \
@@ -59,15 +60,40 @@ fi
 shared=$(comm -12 <(cd "$work/renderer" && find . -type f | sort) <(cd "$work/window" && find . -type f | sort))
 [ -z "$shared" ] || fail "files in both packages: $shared"
 
-desktop-file-validate "$work/window/usr/share/applications/plant.desktop"
+# The window speaks Russian, and says so where it is listed.
+desktop=$work/window/usr/share/applications/plant.desktop
+desktop-file-validate "$desktop"
+for key in 'Name\[ru\]' 'Comment\[ru\]'; do
+  grep -q "^$key=." "$desktop" || fail "the desktop entry has no ${key//\\/}"
+done
+windowMetadata=$work/window/usr/share/metainfo/org.example.plant.metainfo.xml
+for element in name summary; do
+  grep -q "<$element xml:lang=\"ru\">" "$windowMetadata" || fail "the AppStream metadata has no Russian $element"
+done
+# The metadata names no web address but those the build was given: AppStream's validation fetches
+# each, and a screenshot the home page does not serve fails it.
+homepage=$(sed -n 's/^PLANT_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+screenshot=$(sed -n 's/^PLANT_SCREENSHOT_URL:STRING=//p' "$build/CMakeCache.txt")
+for metadata in "$windowMetadata" "$work/renderer/usr/share/metainfo/org.example.plant_render.metainfo.xml"; do
+  while read -r address; do
+    [ "$address" = "$homepage" ] || [ "$address" = "$screenshot" ] ||
+      fail "$(basename "$metadata") names $address, which the build was not given"
+  done < <(grep -oE 'https?://[^<"[:space:]]+' "$metadata")
+done
 if command -v appstreamcli >/dev/null; then
-  # The whole unpacked tree, so that the metadata's launchable is checked against the desktop entry.
-  appstreamcli validate-tree --no-net "$work/window" || fail "appstreamcli finds fault with the metadata"
+  # Every hint, pedantic ones too, on each package's metadata; then the whole window tree, so that
+  # the metadata's launchable is checked against the desktop entry.
+  for metadata in "$work"/{renderer,window}/usr/share/metainfo/*.xml; do
+    said=$(appstreamcli validate --pedantic --no-net --format yaml "$metadata") || fail "appstreamcli refuses $metadata"
+    [ -z "$said" ] || fail "appstreamcli has hints on $(basename "$metadata"): $said"
+  done
+  appstreamcli validate-tree --no-net "$work/window" || fail "appstreamcli finds fault with the window's tree"
 else
   echo "appstreamcli is not installed: AppStream metadata not validated"
 fi
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning --display-info "$renderer" "$window" || fail "lintian reports errors or warnings"
+  lintian --pedantic --fail-on error,warning,info,pedantic --display-info "$renderer" "$window" ||
+    fail "lintian has something to say"
 else
   echo "lintian is not installed: packages not linted"
 fi
