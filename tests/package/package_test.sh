@@ -54,6 +54,13 @@ expect window usr/bin/plant usr/share/applications/plant.desktop usr/share/icons
 if [ $manPages = yes ]; then
   expect renderer usr/share/man/man1/plant-render.1.gz
   expect window usr/share/man/man1/plant.1.gz
+  # Each page has the sections of a Debian manual page, and its exit statuses in theirs alone.
+  for page in renderer/usr/share/man/man1/plant-render.1.gz window/usr/share/man/man1/plant.1.gz; do
+    sections=$(zcat "$work/$page" | sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' | tr '\n' ' ')
+    [[ $sections == *"OPTIONS EXIT STATUS ENVIRONMENT FILES "* ]] || fail "$(basename "$page") has the sections: $sections"
+    options=$(zcat "$work/$page" | sed -n '/^\.SH OPTIONS/,/^\.SH /p')
+    [[ $options != *"Exit status"* ]] || fail "$(basename "$page") says its exit statuses among the options"
+  done
 else
   echo "help2man was missing when the build was configured: manual pages not checked"
 fi
