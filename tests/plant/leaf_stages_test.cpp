@@ -136,9 +136,11 @@ TEST(FillBand, BoundsNearBreakpointsComeFromTheWindowArithmetic) {
   EXPECT_EQ(band[25].E, 10.000000000000004);
   EXPECT_EQ(band[25].lower, 3.0583647505370477);
   EXPECT_EQ(band[25].upper, 3.8444862581180357);
+  // Evaluated with glibc's portable pow, as the table is: its FMA variant squares this E one unit
+  // lower in the last place, and these bounds would end in ...674145 and ...16858.
   EXPECT_EQ(band[75].E, 29.999999999999957);
-  EXPECT_EQ(band[75].lower, -0.29953232253674145);
-  EXPECT_EQ(band[75].upper, 0.4992980348316858);
+  EXPECT_EQ(band[75].lower, -0.299532322536741);
+  EXPECT_EQ(band[75].upper, 0.4992980348316822);
   EXPECT_EQ(band.back().E, 154.4000000000011);
 }
 
