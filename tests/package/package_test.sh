@@ -2,10 +2,12 @@
 # Builds the two .deb packages from a built tree, unpacks each into a scratch root and checks them:
 # their dependencies, their files, lintian's and appstreamcli's verdicts, the renderer's bash
 # completion, and the unpacked programs running.
-#   package_test.sh BUILD_DIR WORK_DIR
+#   package_test.sh BUILD_DIR WORK_DIR [both|renderer]   (renderer: the build has no window)
 set -euo pipefail
+shopt -s nullglob  # a renderer-only build has no window files to list
 build=$1
 work=$2
+packages=${3:-both}
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/../support/own_home.sh"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -13,30 +15,38 @@ fail() { echo "FAIL: $*"; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 renderer=$(find "$work" -maxdepth 1 -name 'plant-render_*.deb')
 window=$(find "$work" -maxdepth 1 -name 'plant_*.deb')
-[ -f "$renderer" ] && [ -f "$window" ] || fail "expected plant-render_*.deb and plant_*.deb, got: $(ls "$work")"
-echo "built $(basename "$renderer") and $(basename "$window")"
+both() { [ "$packages" = both ]; }
+if both; then
+  [ -f "$renderer" ] && [ -f "$window" ] || fail "expected plant-render_*.deb and plant_*.deb, got: $(ls "$work")"
+else
+  [ -f "$renderer" ] && [ -z "$window" ] || fail "expected plant-render_*.deb alone, got: $(ls "$work")"
+fi
+echo "built $(ls "$work" | grep '\.deb$' | tr '\n' ' ')"
 
 # The renderer installs without Qt; the window needs Qt and the renderer of its own version. Both
 # lists come from dpkg-shlibdeps, so each names the C library.
 version=$(dpkg-deb --field "$renderer" Version)
 renderDepends=$(dpkg-deb --field "$renderer" Depends)
-windowDepends=$(dpkg-deb --field "$window" Depends)
 [[ $renderDepends == *libc6* ]] || fail "plant-render's Depends lacks what dpkg-shlibdeps finds: $renderDepends"
 [[ $renderDepends != *libqt* ]] || fail "plant-render depends on Qt: $renderDepends"
-[[ $windowDepends == *libqt6* ]] || fail "plant records no Qt dependency: $windowDepends"
-[[ $windowDepends == *"plant-render (= $version)"* ]] || fail "plant does not depend on plant-render (= $version): $windowDepends"
+if both; then
+  windowDepends=$(dpkg-deb --field "$window" Depends)
+  [[ $windowDepends == *libqt6* ]] || fail "plant records no Qt dependency: $windowDepends"
+  [[ $windowDepends == *"plant-render (= $version)"* ]] || fail "plant does not depend on plant-render (= $version): $windowDepends"
 
-# The window opens wherever plant installs, even without recommended packages: it depends on the
-# package that holds Qt's X11 platform plugin, whichever that is, and recommends Qt's Wayland plugins.
-relations() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*//; s/^ *//; s/ *$//'; }
-x11Plugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | head -1 | cut -d: -f1)
-relations "$windowDepends" | grep -qx "$x11Plugin" || fail "plant does not depend on $x11Plugin, which holds Qt's X11 platform plugin: $windowDepends"
-windowRecommends=$(dpkg-deb --field "$window" Recommends)
-relations "$windowRecommends" | grep -qx qt6-wayland || fail "plant does not recommend qt6-wayland: $windowRecommends"
+  # The window opens wherever plant installs, even without recommended packages: it depends on the
+  # package that holds Qt's X11 platform plugin, whichever that is, and recommends Qt's Wayland plugins.
+  relations() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*//; s/^ *//; s/ *$//'; }
+  x11Plugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | head -1 | cut -d: -f1)
+  relations "$windowDepends" | grep -qx "$x11Plugin" || fail "plant does not depend on $x11Plugin, which holds Qt's X11 platform plugin: $windowDepends"
+  windowRecommends=$(dpkg-deb --field "$window" Recommends)
+  relations "$windowRecommends" | grep -qx qt6-wayland || fail "plant does not recommend qt6-wayland: $windowRecommends"
+fi
 
 # Each package's files, and none in both (dpkg would refuse to install the second).
 dpkg -x "$renderer" "$work/renderer"
-dpkg -x "$window" "$work/window"
+mkdir -p "$work/window"
+both && dpkg -x "$window" "$work/window"
 grep -q '^HELP2MAN:FILEPATH=.*help2man$' "$build/CMakeCache.txt" && manPages=yes || manPages=no
 expect() {
   local root=$1 file
@@ -48,14 +58,14 @@ expect() {
 expect renderer usr/bin/plant-render usr/share/bash-completion/completions/plant-render \
                 usr/share/metainfo/org.example.plant_render.metainfo.xml \
                 usr/share/doc/plant-render/copyright usr/share/doc/plant-render/changelog.Debian.gz
-expect window usr/bin/plant usr/share/applications/plant.desktop usr/share/icons/hicolor/scalable/apps/plant.svg \
-              usr/share/metainfo/org.example.plant.metainfo.xml \
-              usr/share/doc/plant/copyright usr/share/doc/plant/changelog.Debian.gz
+both && expect window usr/bin/plant usr/share/applications/plant.desktop usr/share/icons/hicolor/scalable/apps/plant.svg \
+                      usr/share/metainfo/org.example.plant.metainfo.xml \
+                      usr/share/doc/plant/copyright usr/share/doc/plant/changelog.Debian.gz
 if [ $manPages = yes ]; then
   expect renderer usr/share/man/man1/plant-render.1.gz
-  expect window usr/share/man/man1/plant.1.gz
+  both && expect window usr/share/man/man1/plant.1.gz
   # Each page has the sections of a Debian manual page, and its exit statuses in theirs alone.
-  for page in renderer/usr/share/man/man1/plant-render.1.gz window/usr/share/man/man1/plant.1.gz; do
+  for page in renderer/usr/share/man/man1/plant-render.1.gz $(both && echo window/usr/share/man/man1/plant.1.gz); do
     sections=$(zcat "$work/$page" | sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' | tr '\n' ' ')
     [[ $sections == *"OPTIONS EXIT STATUS ENVIRONMENT FILES "* ]] || fail "$(basename "$page") has the sections: $sections"
     options=$(zcat "$work/$page" | sed -n '/^\.SH OPTIONS/,/^\.SH /p')
@@ -68,20 +78,22 @@ shared=$(comm -12 <(cd "$work/renderer" && find . -type f | sort) <(cd "$work/wi
 [ -z "$shared" ] || fail "files in both packages: $shared"
 
 # The window speaks Russian, and says so where it is listed.
-desktop=$work/window/usr/share/applications/plant.desktop
-desktop-file-validate "$desktop"
-for key in 'Name\[ru\]' 'Comment\[ru\]'; do
-  grep -q "^$key=." "$desktop" || fail "the desktop entry has no ${key//\\/}"
-done
 windowMetadata=$work/window/usr/share/metainfo/org.example.plant.metainfo.xml
-for element in name summary; do
-  grep -q "<$element xml:lang=\"ru\">" "$windowMetadata" || fail "the AppStream metadata has no Russian $element"
-done
+if both; then
+  desktop=$work/window/usr/share/applications/plant.desktop
+  desktop-file-validate "$desktop"
+  for key in 'Name\[ru\]' 'Comment\[ru\]'; do
+    grep -q "^$key=." "$desktop" || fail "the desktop entry has no ${key//\\/}"
+  done
+  for element in name summary; do
+    grep -q "<$element xml:lang=\"ru\">" "$windowMetadata" || fail "the AppStream metadata has no Russian $element"
+  done
+fi
 # The metadata names no web address but those the build was given: AppStream's validation fetches
 # each, and a screenshot the home page does not serve fails it.
 homepage=$(sed -n 's/^PLANT_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
 screenshot=$(sed -n 's/^PLANT_SCREENSHOT_URL:STRING=//p' "$build/CMakeCache.txt")
-for metadata in "$windowMetadata" "$work/renderer/usr/share/metainfo/org.example.plant_render.metainfo.xml"; do
+for metadata in "$work"/{renderer,window}/usr/share/metainfo/*.xml; do
   while read -r address; do
     [ "$address" = "$homepage" ] || [ "$address" = "$screenshot" ] ||
       fail "$(basename "$metadata") names $address, which the build was not given"
@@ -94,12 +106,12 @@ if command -v appstreamcli >/dev/null; then
     said=$(appstreamcli validate --pedantic --no-net --format yaml "$metadata") || fail "appstreamcli refuses $metadata"
     [ -z "$said" ] || fail "appstreamcli has hints on $(basename "$metadata"): $said"
   done
-  appstreamcli validate-tree --no-net "$work/window" || fail "appstreamcli finds fault with the window's tree"
+  ! both || appstreamcli validate-tree --no-net "$work/window" || fail "appstreamcli finds fault with the window's tree"
 else
   echo "appstreamcli is not installed: AppStream metadata not validated"
 fi
 if command -v lintian >/dev/null; then
-  lintian --pedantic --fail-on error,warning,info,pedantic --display-info "$renderer" "$window" ||
+  lintian --pedantic --fail-on error,warning,info,pedantic --display-info "$renderer" ${window:+"$window"} ||
     fail "lintian has something to say"
 else
   echo "lintian is not installed: packages not linted"
@@ -122,18 +134,19 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   }
   mkdir -p "$work/completion-files/scratch" && touch "$work/completion-files/"{old.png,dots.bin}
   offered=$(complete_line --)
-  for option in $("$work/renderer/usr/bin/plant-render" --help | grep -oE '^ +(-h,)?--[a-z-]+' | sed 's/.*--/--/'); do
+  for option in $("$work/renderer/usr/bin/plant-render" --help | grep -oE '^ +(-[a-zA-Z],)?--[a-z-]+' | sed 's/.*--/--/'); do
     grep -qx -- "$option" <<<"$offered" || fail "the completion does not offer $option"
   done
   [ "$(complete_line --scratch-dir '')" = "scratch" ] || fail "--scratch-dir completes more than directories"
   [ "$(complete_line --replay '' | tr '\n' ' ')" = "old.png scratch " ] || fail "--replay completes other than PNG files"
-  [ "$(complete_line --output '' | wc -l)" = 3 ] || fail "--output does not complete every file"
+  [ "$(complete_line --output '' | tr '\n' ' ')" = "old.png scratch " ] || fail "--output completes other than PNG files"
+  [ "$(complete_line --trace '' | wc -l)" = 3 ] || fail "--trace does not complete every file"
 else
   bash -n "$completion"
   echo "bash-completion is not installed: completion only parsed"
 fi
 
-for program in plant-render plant; do
+for program in plant-render $(both && echo plant); do
   root=$work/renderer
   [ $program = plant ] && root=$work/window
   said=$(env -u DISPLAY "$root/usr/bin/$program" --version)
