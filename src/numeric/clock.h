@@ -11,6 +11,14 @@
 
 namespace plant {
 
+// The live clock: the coarse real-time clock where the system has one. A browser has only the
+// plain real-time clock (its Date, to the millisecond), and the page reads that.
+#if defined(__EMSCRIPTEN__)
+inline constexpr clockid_t kLiveClock = CLOCK_REALTIME;
+#else
+inline constexpr clockid_t kLiveClock = CLOCK_REALTIME_COARSE;
+#endif
+
 // A replayed clock was asked for more readings than the drawing it replays had used.
 class ClockReadingsUsedUp : public std::runtime_error {
  public:
@@ -44,7 +52,7 @@ class Clock {
   Clock() = default;
   float LiveReading() {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    clock_gettime(kLiveClock, &now);
     if (now.tv_sec == last_.tv_sec && now.tv_nsec == last_.tv_nsec) return lastSeconds_;
     return Convert(now);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "numeric/float_text.h"
 #include "press/shown_text.h"
 
 namespace plant {
@@ -83,7 +84,7 @@ ValidatedAnswer ValidateAnswer(std::string_view text) {
   if (number.empty()) return {AnswerVerdict::kNotANumber, 0};
 
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [end, error] = ReadNumber(number.data(), number.data() + number.size(), value);
   if (end != number.data() + number.size()) return {AnswerVerdict::kNotANumber, 0};
   if (error == std::errc::result_out_of_range) {
     // Too small to be told from 0 counts as 0; too large for a double is no number at all.

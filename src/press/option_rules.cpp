@@ -3,13 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "numeric/float_text.h"
+
 namespace plant {
 namespace {
 
 template <class Number>
 std::optional<Number> WholeText(std::string_view text) {
   Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = ReadNumber(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "numeric/float_text.h"
 #include "press/answer.h"
 #include "press/shown_text.h"
 
@@ -25,7 +26,7 @@ struct NumberText {
 template <class Number>
 NumberText Written(Number value) {
   NumberText text;
-  const char* end = std::to_chars(text.buffer, text.buffer + sizeof text.buffer, value).ptr;
+  const char* end = ShortestText(text.buffer, text.buffer + sizeof text.buffer, value).ptr;
   text.size = static_cast<std::size_t>(end - text.buffer);
   return text;
 }
@@ -71,7 +72,7 @@ std::optional<double> ReadCrownCount(std::string_view word) {
 Checked<float> ReadClockReading(std::string_view word) {
   float seconds = 0;
   const char* const last = word.data() + word.size();
-  const auto [end, error] = std::from_chars(word.data(), last, seconds);
+  const auto [end, error] = ReadNumber(word.data(), last, seconds);
   if (word.empty() || error != std::errc{} || end != last || !IsClockReading(seconds)) {
     return {std::nullopt, "the clock reading " + Quoted(word) + " is not seconds from 0 up to 86400"};
   }
