@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "press/answer.h"
+#include "press/option_rules.h"
 #include "web/page_drawing.h"
 #include "web/said_in_russian.h"
 
@@ -147,6 +148,19 @@ EMSCRIPTEN_KEEPALIVE int plant_png() {
     words = plant::kSavingOutOfMemory;
     return 0;
   }
+}
+
+// A frozen clock from the page's address, read as --clock reads it: the seconds, or -1 if the
+// text is not seconds since midnight.
+EMSCRIPTEN_KEEPALIVE double plant_frozen_clock(const char* text) {
+  const plant::Checked<float> clock = plant::ParseClock(text);
+  return clock.value ? static_cast<double>(*clock.value) : -1;
+}
+
+// The colour a pixel of the canvas shows, as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE unsigned plant_colour(int pixel) {
+  const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
+  return static_cast<unsigned>(colour.red) << 16 | static_cast<unsigned>(colour.green) << 8 | colour.blue;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* plant_bytes() { return bytes.data(); }
