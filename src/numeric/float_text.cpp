@@ -69,8 +69,10 @@ Decimal ShortestDigits(Number magnitude) {
   }
 }
 
-// Fixed or scientific notation, whichever is shorter; fixed on a tie.
-std::string Notation(const Decimal& decimal) {
+// Fixed or scientific notation, whichever is shorter; fixed on a tie. A whole number in fixed
+// notation is written exactly, as the standard library does: beyond 2^53 (2^24 for a single) its
+// shortest digits padded with zeros would name another number.
+std::string Notation(const Decimal& decimal, double magnitude) {
   const std::string& d = decimal.digits;
   const int e = decimal.exponent;
   const int n = static_cast<int>(d.size());
@@ -83,7 +85,13 @@ std::string Notation(const Decimal& decimal) {
   const int shown = e < 0 ? -e : e;
   std::string scientific = d.substr(0, 1) + (n > 1 ? "." + d.substr(1) : "") + "e" + (e < 0 ? "-" : "+") +
                            (shown < 10 ? "0" : "") + std::to_string(shown);
-  return fixed.size() <= scientific.size() ? fixed : scientific;
+  if (fixed.size() > scientific.size()) return scientific;
+  if (n <= e + 1) {
+    char exact[400];
+    std::snprintf(exact, sizeof exact, "%.0f", magnitude);
+    return exact;
+  }
+  return fixed;
 }
 
 template <class Number>
@@ -96,7 +104,7 @@ std::to_chars_result Shortest(char* first, char* last, Number value) {
   } else if (value == 0) {
     text += "0";
   } else {
-    text += Notation(ShortestDigits(std::fabs(value)));
+    text += Notation(ShortestDigits(std::fabs(value)), std::fabs(value));
   }
   if (text.size() > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
   std::memcpy(first, text.data(), text.size());

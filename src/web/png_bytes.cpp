@@ -130,7 +130,7 @@ struct TooMuchText {};
 
 // One text chunk's keyword and text; `budget` is what text may still take.
 PictureText ReadTextChunk(const std::string& type, std::span<const std::uint8_t> data, std::size_t& budget) {
-  const auto* nul = std::find(data.begin(), data.end(), std::uint8_t{0});
+  const auto nul = std::find(data.begin(), data.end(), std::uint8_t{0});
   if (nul == data.end() || nul == data.begin() || nul - data.begin() > 79) throw DamagedPng{};
   PictureText text{std::string(data.begin(), nul), {}};
   std::span<const std::uint8_t> rest = data.subspan(static_cast<std::size_t>(nul - data.begin()) + 1);
@@ -140,7 +140,7 @@ PictureText ReadTextChunk(const std::string& type, std::span<const std::uint8_t>
     compressed = rest[0] != 0;
     rest = rest.subspan(2);
     for (int field = 0; field < 2; ++field) {  // the language tag and the translated keyword
-      const auto* end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
+      const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
       if (end == rest.end()) throw DamagedPng{};
       rest = rest.subspan(static_cast<std::size_t>(end - rest.begin()) + 1);
     }

@@ -4,8 +4,8 @@ const fs = require("fs");
 const path = require("path");
 
 async function LoadPlant(pageDir, hooks = {}) {
-  const createPlant = require(path.join(pageDir, "plant.js"));
-  return createPlant({ wasmBinary: fs.readFileSync(path.join(pageDir, "plant.wasm")), ...hooks });
+  const createPlant = require(path.resolve(pageDir, "plant.js"));
+  return createPlant({ wasmBinary: fs.readFileSync(path.resolve(pageDir, "plant.wasm")), ...hooks });
 }
 
 module.exports = { LoadPlant };

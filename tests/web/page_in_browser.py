@@ -123,6 +123,9 @@ def main():
     downloads = os.path.join(WORK_DIR, "downloads")
     shutil.rmtree(WORK_DIR, ignore_errors=True)
     os.makedirs(downloads)
+    for variable in ("HOME", "TMPDIR"):  # Chromium's and the driver's files stay in the work directory
+        os.environ[variable] = os.path.join(WORK_DIR, variable.lower())
+        os.makedirs(os.environ[variable])
     with served(PAGE_DIR) as url, chromium(downloads) as driver:
         driver.get(url + "?clock=43200.25")
         driver.execute_script("window.settledCount = 0; document.addEventListener('plant-settled', () => ++window.settledCount)")
