@@ -21,12 +21,12 @@ from browser_session import chromium, rgb_of_png, served, wait_for
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 failures = []
+passes = []
 
 
 def check(condition, what):
     print(("ok:     " if condition else "FAILED: ") + what, flush=True)
-    if not condition:
-        failures.append(what)
+    (passes if condition else failures).append(what)
 
 
 def canvas_png(driver):
@@ -105,6 +105,30 @@ def saved_picture_replays(driver, downloads):
         check(equal_pixels(file.read(), canvas_png(driver)), "Ctrl+S saves a picture that plant-render --replay redraws pixel for pixel")
 
 
+def drop(driver, name, data):
+    """Drops a file onto the page, as a person drags one there."""
+    before = settles(driver)
+    driver.execute_script("""
+        const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
+        const carried = new DataTransfer();
+        carried.items.add(new File([bytes], arguments[0], { type: "image/png" }));
+        document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""",
+                          name, base64.b64encode(data).decode())
+    wait_for(lambda: settles(driver) > before and driver.execute_script("return page.busy === null"), 60, "the redrawing")
+
+
+def dropped_pictures_are_redrawn(driver):
+    reference = renderer_png("--answer", "3", "--clock", "1234.5", "--size", "700x500")
+    drop(driver, "dropped.png", reference)
+    check(driver.execute_script("return [picture.width, picture.height]") == [700, 500] and
+          equal_pixels(canvas_png(driver), reference), "a dropped picture is redrawn from its recipe, pixel for pixel")
+    drop(driver, "not-a-picture.png", b"GIF89a, not a PNG at all")
+    check(driver.find_element(By.ID, "message-text").text == "Рисунок не перерисован.\nЭто не файл PNG.",
+          "a dropped file that is no PNG is said so, in Russian")
+    ActionChains(driver).send_keys(Keys.ENTER).perform()
+    check(equal_pixels(canvas_png(driver), reference), "and the picture stays as it was")
+
+
 def main_thread_stays_responsive(driver):
     driver.execute_script("""
         window.lateness = 0;
@@ -135,6 +159,8 @@ def main():
         escape_stops_a_long_drawing(driver)
         saved_picture_replays(driver, downloads)
         main_thread_stays_responsive(driver)
+        dropped_pictures_are_redrawn(driver)
+    print(f"{len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
