@@ -79,8 +79,9 @@ EMSCRIPTEN_KEEPALIVE int plant_open(int width, int height, int scale) {
 }
 
 // The crowns an answer asks for: at least 1 to draw, 0 for nothing, -1 when it is not a number.
-EMSCRIPTEN_KEEPALIVE double plant_crowns(const char* answer) {
-  const plant::ValidatedAnswer validated = plant::ValidateAnswer(answer);
+// The answer comes with its length: a NUL typed into it is part of it, as in the window.
+EMSCRIPTEN_KEEPALIVE double plant_crowns(const char* answer, int length) {
+  const plant::ValidatedAnswer validated = plant::ValidateAnswer({answer, static_cast<std::size_t>(length)});
   switch (validated.verdict) {
     case plant::AnswerVerdict::kDraw: return validated.IterationCount;
     case plant::AnswerVerdict::kNotANumber:
@@ -108,19 +109,19 @@ EMSCRIPTEN_KEEPALIVE int plant_press(double IterationCount, double frozenClock, 
 }
 
 // Goes on from the last frame of a drawing that was ended outright: the presses before it as
-// recipe text, and the stopped press itself. 0 when done; 1 when the text is not such a recipe.
+// recipe text, and the stopped press itself. Where that text is empty (a recipe past the reader's
+// bounds could not be written) the pictures saved from now on carry no recipe.
 EMSCRIPTEN_KEEPALIVE int plant_restore(const std::uint8_t* pixels, int length, unsigned stateLow, unsigned stateHigh,
                                        const char* earlierPresses, double IterationCount, double checkpoint,
                                        const float* seconds, const double* counts, int runs) {
   plant::Checked<plant::Recipe> recipe = plant::ReadRecipe(earlierPresses);
-  if (!recipe.value) return 1;
-  if (IterationCount >= 1) {
+  if (recipe.value && IterationCount >= 1) {
     plant::PressRecord stopped{IterationCount, plant::PressEnding::kStopped, static_cast<std::uint64_t>(checkpoint), 0, {}};
     for (int i = 0; i < runs; ++i) stopped.clock.push_back({seconds[i], static_cast<std::uint64_t>(counts[i])});
     recipe.value->presses.push_back(std::move(stopped));
   }
   drawing->Restore({pixels, static_cast<std::size_t>(length)}, std::uint64_t{stateHigh} << 32 | stateLow,
-                   std::move(*recipe.value));
+                   std::move(recipe.value));
   return 0;
 }
 
@@ -152,8 +153,8 @@ EMSCRIPTEN_KEEPALIVE int plant_png() {
 
 // A frozen clock from the page's address, read as --clock reads it: the seconds, or -1 if the
 // text is not seconds since midnight.
-EMSCRIPTEN_KEEPALIVE double plant_frozen_clock(const char* text) {
-  const plant::Checked<float> clock = plant::ParseClock(text);
+EMSCRIPTEN_KEEPALIVE double plant_frozen_clock(const char* text, int length) {
+  const plant::Checked<float> clock = plant::ParseClock({text, static_cast<std::size_t>(length)});
   return clock.value ? static_cast<double>(*clock.value) : -1;
 }
 

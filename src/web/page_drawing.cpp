@@ -69,12 +69,14 @@ PressOutcome PageDrawing::Press(double IterationCount, std::optional<float> froz
   return outcome;
 }
 
-void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState, Recipe recipe) {
+void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState,
+                          std::optional<Recipe> recipe) {
   const std::size_t size = static_cast<std::size_t>(canvas_->width()) * canvas_->height();
   if (pixels.size() != size) throw std::invalid_argument("the frame to go on from is not the canvas's size");
   std::copy(pixels.begin(), pixels.end(), canvas_->pixels());
   generator_ = Generator::FromState(generatorState);
-  recipe_ = std::move(recipe);
+  recipeKept_ = recipe.has_value();
+  if (recipe) recipe_ = std::move(*recipe);
 }
 
 ReplayOutcome PageDrawing::Replay(std::span<const std::uint8_t> png, const FrameSink& frames,
@@ -107,6 +109,7 @@ ReplayOutcome PageDrawing::Replay(std::span<const std::uint8_t> png, const Frame
   canvas_ = std::move(canvas);
   generator_ = generator;
   recipe_ = std::move(drawn);
+  recipeKept_ = true;
   return {};
 }
 
@@ -114,7 +117,7 @@ std::vector<std::uint8_t> PageDrawing::Png() const {
   std::vector<PictureText> texts = {{"Software", kProgram}, {"Description", Description(recipe_)}};
   // A recipe past the reader's bounds (a page used for days) is not written: the picture is.
   try {
-    texts.push_back({std::string(kRecipeKeyword), WriteRecipe(recipe_)});
+    if (recipeKept_) texts.push_back({std::string(kRecipeKeyword), WriteRecipe(recipe_)});
   } catch (const std::invalid_argument&) {
   }
   return CanvasPngBytes(*canvas_, PixelsPerMetre(recipe_.canvas.scale), texts);

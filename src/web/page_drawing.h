@@ -58,8 +58,8 @@ class PageDrawing {
                      double frameMilliseconds);
 
   // Goes on from a frame of a drawing that was ended outright: its pixels, its generator's state
-  // and its recipe (the stopped press included).
-  void Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState, Recipe recipe);
+  // and its recipe (the stopped press included); without one, its pictures carry none.
+  void Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState, std::optional<Recipe> recipe);
 
   // Draws a picture again from the recipe the PNG carries, on a canvas of its size, and takes it as
   // this page's picture; on a refusal nothing here changes.
@@ -76,6 +76,7 @@ class PageDrawing {
   std::unique_ptr<RasterCanvas> canvas_;
   Generator generator_;
   Recipe recipe_;
+  bool recipeKept_ = true;  // false once a recipe could not be carried over: it would not match the picture
 };
 
 // The recipe a picture carries, read from its PNG bytes as strictly as plant-render reads a file.

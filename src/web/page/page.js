@@ -8,6 +8,7 @@ const kButtonRight = (10920 + 735) / kTwipsPerPixel, kButtonBottom = (7440 + 495
 const kFewestPixels = [800, 560];  // as the window: room for the button and the stem's foot
 const kLongPressMilliseconds = 800;
 const kStillDrawing = "Рисунок ещё рисуется: дождитесь конца или закройте это сообщение и остановите рисунок клавишей Esc.";
+const kOutOfMemory = "Рисунок прерван.\nНе хватает памяти.";
 const kClockRefused = "Часы в адресе страницы (?clock=) — это секунды от полуночи, не меньше 0 и меньше 86400: рисунок пойдёт по часам компьютера.";
 
 const area = document.getElementById("area");
@@ -69,7 +70,7 @@ function OnMessage({ data }) {
     case "failed":
       page.busy = "failed";
       document.body.style.cursor = "";
-      return Say(data.words || "Рисунок прерван.\nНе хватает памяти.");
+      return Say(data.words);
     default:
       if (page.answered) page.answered(data);
   }
@@ -90,6 +91,16 @@ function Settle(settled) {
 function StartWorker() {
   page.worker = new Worker("worker.js");
   page.worker.onmessage = OnMessage;
+  page.worker.onerror = OnWorkerError;
+}
+
+// The worker failed outright (the browser refused it memory): a drawing goes back to its last
+// frame, as after Escape, and the page says why.
+function OnWorkerError(event) {
+  event.preventDefault();
+  if (page.busy === "press" || page.busy === "replay") StopDrawing();
+  else if (page.busy) page.busy = "failed";
+  Say(kOutOfMemory);
 }
 
 // Stops a drawing at once: the worker is ended, and a new one goes on from the last frame shown,
@@ -179,14 +190,15 @@ function OnLongPress(event) {
   for (const type of ["pointerup", "pointercancel", "pointermove"]) picture.addEventListener(type, cancel, { once: true });
 }
 
+// Keys by their place on the keyboard, so that Ctrl+S and Ctrl+C work in any layout.
 function OnKey(event) {
-  if (document.querySelector("dialog[open]")) return;
   const withControl = event.ctrlKey || event.metaKey;
+  const saving = withControl && event.code === "KeyS", copying = withControl && event.code === "KeyC";
+  if (saving) event.preventDefault();  // never the browser's own "save page"
+  if (document.querySelector("dialog[open]")) return;
   if (event.key === "Escape") StopDrawing();
-  else if (withControl && (event.key === "s" || event.key === "S" || event.key === "ы" || event.key === "Ы")) {
-    event.preventDefault();
-    SavePicture();
-  } else if (withControl && (event.key === "c" || event.key === "C" || event.key === "с" || event.key === "С")) {
+  else if (saving) SavePicture();
+  else if (copying) {
     event.preventDefault();
     CopyPicture();
   }

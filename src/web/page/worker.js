@@ -29,7 +29,7 @@ function WithText(text, use) {
   const at = plant._malloc(size);
   plant.stringToUTF8(text, at, size);
   try {
-    return use(at);
+    return use(at, size - 1);
   } finally {
     plant._free(at);
   }
@@ -58,10 +58,10 @@ const handlers = {
     Settled(0);
   },
   clock({ text }) {
-    postMessage({ type: "clock", seconds: WithText(text, (at) => plant._plant_frozen_clock(at)) });
+    postMessage({ type: "clock", seconds: WithText(text, (at, length) => plant._plant_frozen_clock(at, length)) });
   },
   crowns({ answer }) {
-    const crowns = WithText(answer, (at) => plant._plant_crowns(at));
+    const crowns = WithText(answer, (at, length) => plant._plant_crowns(at, length));
     postMessage({ type: "crowns", crowns, words: Words() });
   },
   press({ crowns, clock }) {
@@ -71,13 +71,12 @@ const handlers = {
     if (plant._plant_open(width, height, scale) !== 0) return postMessage({ type: "failed", words: Words() });
     const seconds = new Float32Array(stopped ? stopped.seconds : []);
     const counts = new Float64Array(stopped ? stopped.counts : []);
-    const result = WithBytes(pixels, (pixelsAt, length) =>
+    WithBytes(pixels, (pixelsAt, length) =>
       WithText(recipe, (recipeAt) =>
         WithBytes(new Uint8Array(seconds.buffer), (secondsAt) =>
           WithBytes(new Uint8Array(counts.buffer), (countsAt) =>
             plant._plant_restore(pixelsAt, length, state[0], state[1], recipeAt, stopped ? stopped.crowns : 0,
                                  stopped ? stopped.checkpoint : 0, secondsAt, countsAt, seconds.length)))));
-    if (result !== 0) return postMessage({ type: "failed", words: "" });
     Settled(0);
   },
   replay({ bytes }) {
