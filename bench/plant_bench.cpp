@@ -21,6 +21,7 @@
 #include "plant/outline_stage.h"
 #include "plant/plant_body.h"
 #include "press/press.h"
+#include "support/outcome_words.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void WindowPress(benchmark::State& state) {
   for (auto _ : state) {
     plant::PressContext context(generator);
     const plant::PressOutcome outcome = plant::DrawPlant(live, static_cast<double>(state.range(0)), context);
-    if (outcome.result != plant::PressResult::kDrawn) state.SkipWithError(outcome.message.c_str());
+    if (outcome.result != plant::PressResult::kDrawn) state.SkipWithError(plant::testing::FailureWords(outcome).c_str());
   }
 }
 BENCHMARK(WindowPress)->Arg(1)->Arg(201)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -70,6 +72,21 @@ class RunningDrawings {
   bool exiting_ = false;
 };
 
+// What ended a drawing that was no failure of the drawing itself: memory, or a fault of the program.
+plant::Failure FailureOfTheDrawing(std::exception_ptr thrown) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const plant::Failed& failed) {
+    return failed.failure();
+  } catch (const std::bad_alloc&) {
+    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory);
+  } catch (const std::exception& fault) {
+    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, fault.what());
+  } catch (...) {
+    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, "an unknown exception");
+  }
+}
+
 }  // namespace
 
 void DrawingThread::Start(double IterationCount, std::optional<float> frozenClock, Finished finished) {
@@ -83,14 +100,22 @@ void DrawingThread::Start(double IterationCount, std::optional<float> frozenCloc
       if (frozenClock) context.clock = plant::Clock::Frozen(*frozenClock);
       context.stop = stop;
       plant::LiveCanvas live(canvas_, frames_);
-      const plant::PressOutcome outcome = plant::DrawPlant(live, IterationCount, context);
+      std::optional<plant::PressRecord> record;
+      plant::PressOutcome outcome{plant::PressResult::kFailed, std::nullopt};
+      try {
+        outcome = plant::DrawPlant(live, IterationCount, context);
+        record = plant::RecordOf(IterationCount, outcome, context.clock);
+      } catch (...) {  // no failure of the drawing's own: it has stopped, and its files are gone
+        outcome.failure = FailureOfTheDrawing(std::current_exception());
+      }
       if (!running.MaySayFinished(this)) return;
-      finished(outcome, plant::RecordOf(IterationCount, outcome, context.clock));
+      finished(outcome, std::move(record));
       running.Remove(this);
     });
   } catch (const std::system_error& failure) {  // no thread to be had
     running.Remove(this);
-    finished({plant::PressResult::kFailed, std::string("Cannot start the drawing: ") + failure.what()}, std::nullopt);
+    finished({plant::PressResult::kFailed, plant::SystemFailure(plant::Action::kStartDrawing, {}, failure.code().value())},
+             std::nullopt);
   }
 }
 

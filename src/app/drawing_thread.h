@@ -19,7 +19,10 @@ class DrawingThread {
   // Called on the drawing thread when a drawing has ended, however it ended (on the calling thread
   // if no thread could be started for it); not called when the process exits under a drawing, which
   // then stops and removes its scratch files before the process ends.
-  // With the outcome comes the press's record for the picture's recipe; none if it drew nothing.
+  // With the outcome comes the press's record for the picture's recipe. There is none when no thread
+  // could be started (Action::kStartDrawing: nothing was drawn), or when the drawing ended by
+  // something that is no failure of its own (memory, a fault of the program): a replay cannot
+  // repeat that, so the picture's recipe can no longer draw it.
   using Finished = std::function<void(plant::PressOutcome, std::optional<plant::PressRecord>)>;
 
   explicit DrawingThread(plant::RasterCanvas& canvas) : canvas_(canvas) {}

@@ -11,18 +11,18 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
-#include <exception>
+#include <new>
 #include <string>
 
-#include "app/russian_failure.h"
+#include "failure/failure_words.h"
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
+#include "press/version.h"
 
 namespace {
 
-const std::string kProgram = std::string("plant ") + PLANT_VERSION;
+const std::string kProgram = "plant " + std::string(plant::kVersion);
 
 std::string Description(const plant::Recipe& recipe) {
   std::string answers;
@@ -50,34 +50,53 @@ QString KeptPicture::SuggestedPath() {
   return folder + "/plant-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".png";
 }
 
+void KeptPicture::LoseRecipe() {
+  if (!recipeLost_) {
+    recipeLost_ = plant::OwnFailure(plant::Action::kKeepRecipe, {}, plant::Reason::kUnrepeatableEnding,
+                                    static_cast<long long>(recipe_.presses.size() + 1));
+  }
+}
+
 bool KeptPicture::SaveAs(QWidget* parent) {
   const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Сохранить рисунок"), SuggestedPath(),
                                                     QString::fromUtf8("Рисунки PNG (*.png)"));
   if (path.isEmpty()) return false;
-  QString failure;
-  if (Save(path, failure)) return true;
-  QMessageBox::critical(parent, parent->windowTitle(), QString::fromUtf8("Рисунок не сохранён.\n") + failure);
+  const std::optional<plant::Failure> failure = Save(path);
+  if (!failure) return true;
+  const QString reason = QString::fromStdString(plant::InRussian(*failure));
+  if (failure->action == plant::Action::kKeepRecipe) {
+    QMessageBox::warning(parent, parent->windowTitle(),
+                         QString::fromUtf8("Рисунок сохранён без рецепта: plant-render --replay его не повторит.\n") + reason);
+    return true;
+  }
+  QMessageBox::critical(parent, parent->windowTitle(), QString::fromUtf8("Рисунок не сохранён.\n") + reason);
   return false;
 }
 
-bool KeptPicture::Save(const QString& path, QString& failure) const {
-  try {
-    // A picture is kept in a regular file. Anything else there (a FIFO, a socket, a device) is
-    // refused: opening a FIFO that nobody reads would hold the window still until someone did.
-    const std::string target = path.toStdString();
-    struct stat status {};
-    if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-      throw plant::OutputError("Cannot write " + target + ": " +
-                               (S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file"));
-    }
-    plant::OutputFile file(target);
-    plant::WriteCanvasPng(file, canvas_, plant::PictureMetadata(kProgram, Description(recipe_), recipe_));
-    file.Commit();
-    return true;
-  } catch (const std::exception& error) {
-    failure = QString::fromStdString(InRussian(error.what()));
-    return false;
+std::optional<plant::Failure> KeptPicture::Save(const QString& path) const {
+  // A picture is kept in a regular file. Anything else there (a FIFO, a socket, a device) is
+  // refused: opening a FIFO that nobody reads would hold the window still until someone did.
+  const std::string target = path.toStdString();
+  struct stat status {};
+  if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    return S_ISDIR(status.st_mode) ? plant::SystemFailure(plant::Action::kWriteOutput, target, EISDIR)
+                                   : plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kNotRegularFile);
   }
+  plant::PictureMetadata metadata = plant::MetadataOfPicture(kProgram, Description(recipe_), recipe_);
+  if (recipeLost_) {
+    std::erase_if(metadata.png.texts, [](const plant::PngText& text) { return text.keyword == plant::kRecipeKeyword; });
+    metadata.recipeLeftOut = recipeLost_;
+  }
+  try {
+    plant::OutputFile file(target);
+    plant::WriteCanvasPng(file, canvas_, metadata.png);
+    file.Commit();
+  } catch (const plant::Failed& failed) {
+    return failed.failure();
+  } catch (const std::bad_alloc&) {
+    return plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kOutOfMemory);
+  }
+  return metadata.recipeLeftOut;
 }
 
 void KeptPicture::Copy(const QImage& picture) {

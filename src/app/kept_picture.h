@@ -4,7 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 #include "canvas/raster_canvas.h"
+#include "failure/failure.h"
 #include "press/recipe.h"
 
 // What a person keeps of the window's picture: the picture saved as a PNG that carries its recipe
@@ -16,12 +19,18 @@ class KeptPicture {
 
   // Every press that drew, stopped or failed, in order: the generator carries over between them.
   void Add(plant::PressRecord press) { recipe_.presses.push_back(std::move(press)); }
+  // A press ended in a way no replay can repeat (memory ran out under it): from now on the picture
+  // is kept without a recipe, and saving it says so.
+  void LoseRecipe();
   const plant::Recipe& recipe() const { return recipe_; }
 
   // Asks where, in the platform's save dialog, and writes the canvas there at its device resolution.
-  // Says any failure in a message; false if nothing was written.
+  // Says in a message any failure, and a recipe the picture is kept without; false if nothing was
+  // written.
   bool SaveAs(QWidget* parent);
-  bool Save(const QString& path, QString& failure) const;
+  // Writes the canvas to `path`. What it meets is returned: Action::kKeepRecipe when the picture was
+  // written without its recipe, any other action when nothing was written.
+  std::optional<plant::Failure> Save(const QString& path) const;
   // A name for today's picture, in the user's pictures folder: plant-YYYYMMDD-HHMMSS.png.
   static QString SuggestedPath();
 
@@ -30,4 +39,5 @@ class KeptPicture {
  private:
   const plant::RasterCanvas& canvas_;
   plant::Recipe recipe_;
+  std::optional<plant::Failure> recipeLost_;
 };

@@ -13,8 +13,10 @@
 
 #include "app/main_window.h"
 #include "app/qt_in_russian.h"
+#include "failure/failure_words.h"
 #include "press/option_rules.h"
 #include "press/stop_on_signals.h"
+#include "press/version.h"
 
 namespace {
 
@@ -115,6 +117,34 @@ std::optional<Form1::Options> ReadOptions(int argc, char* argv[], int& status) {
   return options;
 }
 
+void NameTheApplication() {
+  QCoreApplication::setApplicationName("plant");
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(plant::kVersion.data(), plant::kVersion.size()));
+}
+
+// --help and --version: the text on standard output, without bringing up the GUI.
+int AnswerWithText(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  NameTheApplication();
+  QCommandLineParser parser;
+  DescribeOptions(parser);
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "plant: %s\nTry 'plant --help'.\n", qPrintable(parser.errorText()));
+    return 2;
+  }
+  // Written here rather than by QCommandLineParser::process, which exits with 0 even when
+  // standard output cannot take the text.
+  const QString text = parser.isSet("version") ? "plant " + QCoreApplication::applicationVersion() + "\n" : parser.helpText();
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+  if (std::ferror(stdout) || std::fclose(stdout) != 0) {
+    const plant::Failure failure = plant::SystemFailure(plant::Action::kWriteStandardOutput, {}, errno);
+    std::fprintf(stderr, "plant: %s\n", plant::InEnglish(failure).c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -128,27 +158,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  if (AsksOnlyForText(argc, argv)) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName("plant");
-    QCoreApplication::setApplicationVersion(PLANT_VERSION);
-    QCommandLineParser parser;
-    DescribeOptions(parser);
-    if (!parser.parse(QCoreApplication::arguments())) {
-      std::fprintf(stderr, "plant: %s\nTry 'plant --help'.\n", qPrintable(parser.errorText()));
-      return 2;
-    }
-    // Written here rather than by QCommandLineParser::process, which exits with 0 even when
-    // standard output cannot take the text.
-    const QString text = parser.isSet("version") ? QString("plant %1\n").arg(PLANT_VERSION) : parser.helpText();
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    if (std::ferror(stdout) || std::fclose(stdout) != 0) {
-      std::fprintf(stderr, "plant: cannot write to standard output: %s\n", std::strerror(errno));
-      return 1;
-    }
-    return 0;
-  }
+  if (AsksOnlyForText(argc, argv)) return AnswerWithText(argc, argv);
   int status = 0;
   const std::optional<Form1::Options> options = ReadOptions(argc, argv, status);
   if (!options) return status;
@@ -159,8 +169,7 @@ int main(int argc, char* argv[]) {
     application = std::make_unique<QApplication>(argc, argv);
   }
   SpeakRussian();
-  QCoreApplication::setApplicationName("plant");
-  QCoreApplication::setApplicationVersion(PLANT_VERSION);
+  NameTheApplication();
   QGuiApplication::setDesktopFileName("plant");
 
   {

@@ -13,7 +13,7 @@
 #include <xcb/xcb.h>
 
 #include "app/answer_dialog.h"
-#include "app/russian_failure.h"
+#include "failure/failure_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,13 +127,18 @@ void Form1::FinishDrawing(plant::PressOutcome outcome, std::optional<plant::Pres
   drawing_->Join();
   repaintTimer_.stop();
   unsetCursor();
-  if (record) kept_->Add(std::move(*record));
+  const bool drewSomething = !outcome.failure || outcome.failure->action != plant::Action::kStartDrawing;
+  if (record) {
+    kept_->Add(std::move(*record));
+  } else if (drewSomething) {
+    kept_->LoseRecipe();
+  }
   // The drawing thread is gone: the canvas can be read directly.
   ShowPixels(canvas_->pixels());
   update();
-  if (outcome.result == plant::PressResult::kFailed) {
+  if (outcome.failure) {
     QMessageBox::critical(this, windowTitle(),
-                          QString::fromUtf8("Рисунок прерван.\n") + QString::fromStdString(InRussian(outcome.message)));
+                          QString::fromUtf8("Рисунок прерван.\n") + QString::fromStdString(plant::InRussian(*outcome.failure)));
   }
   emit drawingFinished(static_cast<int>(outcome.result));
 }

@@ -68,15 +68,15 @@ void EvenLevelTipStep(Crown<C, Chance>& crown) {
   crown.store.StoreTip(TipSet::kTipSet1, state.NextRecord, DrawCurvedBranch(crown));
   state.NextRecord = static_cast<std::int16_t>(state.NextRecord + 1);
 
-  CountingLoop<double>((-750 * state.LengthFactor) / (Level / 3.5), 0, 10, [&](double s) {
+  const double leftEnd = BranchLength(state, -750);
+  CountingLoop<double>(leftEnd, 0, 10, [&](double s) {
     const double h = -state.CrownDraw * s;
     PlotPoint(crown.canvas, s + state.TipX, -h + state.TipY);
   });
   // The stored end is the branch's far end, its first point; -750 * CrownDraw is a single product.
   const float slopeProduct = -750 * state.CrownDraw;
   crown.store.StoreTip(TipSet::kTipSet1, state.NextRecord,
-                       {(-750 * state.LengthFactor) / (Level / 3.5) + state.TipX,
-                        (slopeProduct * state.LengthFactor) / (Level / 3.5) + state.TipY});
+                       {leftEnd + state.TipX, (slopeProduct * state.LengthFactor) / (Level / 3.5) + state.TipY});
   state.NextRecord = static_cast<std::int16_t>(state.NextRecord + 1);
 }
 

@@ -36,12 +36,12 @@ void RunLevels(Crown<C, Chance>& crown) {
 // Where the crowns grow: just above the stem's last dot.
 inline Tip CrownBase(double StemCounter) { return {3800, 8000 - StemCounter}; }
 
-// IterationCount crowns over the same base, each from new draws. `levelCounter` is what the shared
-// pass and level counter holds before the first level loop: the pass loop's exit value.
+// IterationCount crowns over the same base, each from new draws. `PassFactor` is the foliage pass
+// loop's exit value, which the shared pass and level variable holds until the first level loop.
 template <Canvas C, ChanceSource Chance>
-void GrowCrowns(Crown<C, Chance>& crown, double IterationCount, Tip base, double levelCounter) {
+void GrowCrowns(Crown<C, Chance>& crown, double IterationCount, Tip base, double PassFactor) {
   CrownState& state = crown.state;
-  state.passExit = levelCounter;
+  state.PassFactor = PassFactor;
   CountingLoop<double>(1, IterationCount, 1, [&](double) {
     crown.checkpoints.Pass();
     crown.canvas.SetPenColour(PaletteColour(10));

@@ -20,8 +20,9 @@ struct CrownState {
   // use multiplies it into a length, where the double 0 gives the same coordinates.
   double LengthFactor = 0;
   // The foliage passes' counter and the crown's level are one variable: until the first level loop
-  // of the press has run it holds the pass loop's exit value, a double; from then on a 16-bit level.
-  double passExit = 0;
+  // of the press has run it is PassFactor, holding the pass loop's exit value, a double; from then
+  // on it is Level, a 16-bit level.
+  double PassFactor = 0;
   std::optional<std::int16_t> Level;
   // Empty (a 16-bit 0) until the first tip loop of the press; a double counter from then on.
   std::optional<double> TipIndex;
@@ -50,8 +51,8 @@ inline double IndexedSeed(float clock, std::int16_t factor, std::int16_t smallIn
 inline double RepetitionSeed(float clock, const CrownState& state) {
   // The level loop always runs a tip loop, so TipIndex is set whenever Level is.
   if (state.Level) return IndexedSeed(clock, 100, *state.Level, *state.TipIndex);
-  const double withPassExit = clock * 100 + state.passExit;
-  return TruncateToInteger(withPassExit + 0);  // + the empty TipIndex
+  const double withPassFactor = clock * 100 + state.PassFactor;
+  return TruncateToInteger(withPassFactor + 0);  // + the empty TipIndex
 }
 
 // A fresh crown draw: 0.9 becomes the length factor at the first draw below 0.8 (a single compared
@@ -62,9 +63,8 @@ void DrawForCrown(Crown<C, Chance>& crown, double seed) {
   if (crown.state.CrownDraw < 0.8) crown.state.LengthFactor = 0.9;
 }
 
-// (750 * LengthFactor) / (Level / 3.5), the length of a branch at this level.
-inline double BranchLength(const CrownState& state, int lengthBase) {
-  return (lengthBase * state.LengthFactor) / (*state.Level / 3.5);
-}
+// (base * LengthFactor) / (Level / 3.5): how far a branch (base 750, or -750 running left) or a
+// blossom's rays (bases 40 and 60) reach at this level.
+inline double BranchLength(const CrownState& state, int base) { return (base * state.LengthFactor) / (*state.Level / 3.5); }
 
 }  // namespace plant

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "numeric/integer_conversion.h"
@@ -32,13 +33,21 @@ const char* TipStore::FileName(ScratchFile file) { return kFileNames[Index(file)
 
 std::span<const char* const> TipStore::FileNames() { return kFileNames; }
 
-void TipStore::Fail(const char* verb, ScratchFile file, const std::string& reason) const {
-  throw ScratchFileError(std::string("Cannot ") + verb + " " + FileName(file) + " in " + directory_.path() + ": " + reason);
+void TipStore::Fail(Action action, ScratchFile file, Reason reason, long long number) const {
+  Failure failure = OwnFailure(action, directory_.path(), reason, number);
+  failure.file = FileName(file);
+  throw ScratchFileError(std::move(failure));
 }
 
-int TipStore::OpenChecked(ScratchFile file, bool forWriting, const char* verb) {
+void TipStore::FailWithError(Action action, ScratchFile file, int error) const {
+  Failure failure = SystemFailure(action, directory_.path(), error);
+  failure.file = FileName(file);
+  throw ScratchFileError(std::move(failure));
+}
+
+int TipStore::OpenChecked(ScratchFile file, bool forWriting, Action action) {
   FileState& state = files_[Index(file)];
-  if (!forWriting && !state.created) Fail(verb, file, "nothing was written to it yet");
+  if (!forWriting && !state.created) Fail(action, file, Reason::kNothingWrittenYet);
   // The first write creates the file, and only if nothing is there yet; afterwards it must be the
   // very file this store created.
   const bool creating = forWriting && !state.created;
@@ -46,68 +55,70 @@ int TipStore::OpenChecked(ScratchFile file, bool forWriting, const char* verb) {
   const int fd = fileSystem_.OpenAt(directory_.descriptor(), FileName(file), flags, 0600);
   if (fd < 0) {
     const int error = errno;
-    if (error == ENOENT && state.created) Fail(verb, file, "the file is gone");
-    if (error == ELOOP) Fail(verb, file, "the file was replaced by a symbolic link");
-    Fail(verb, file, std::strerror(error));
+    if (error == ENOENT && state.created) Fail(action, file, Reason::kFileGone);
+    if (error == ELOOP) Fail(action, file, Reason::kReplacedByLink);
+    FailWithError(action, file, error);
   }
   if (creating) state.created = true;
   struct stat status {};
   if (fileSystem_.Status(fd, &status) != 0) {
     const int error = errno;
     fileSystem_.Close(fd);
-    Fail(verb, file, std::strerror(error));
+    FailWithError(action, file, error);
   }
   if (creating) {
     state.device = status.st_dev;
     state.inode = status.st_ino;
   } else if (!S_ISREG(status.st_mode) || status.st_dev != state.device || status.st_ino != state.inode) {
     fileSystem_.Close(fd);
-    Fail(verb, file, "the file was replaced");
+    Fail(action, file, Reason::kReplaced);
   }
   return fd;
 }
 
-void TipStore::CloseChecked(int fd, ScratchFile file, const char* verb) {
-  if (fileSystem_.Close(fd) != 0) Fail(verb, file, std::strerror(errno));
+void TipStore::CloseChecked(int fd, ScratchFile file, Action action) {
+  if (fileSystem_.Close(fd) != 0) FailWithError(action, file, errno);
 }
 
-void TipStore::BeginAccess(const char* verb, ScratchFile file) {
+void TipStore::BeginAccess(Action action, ScratchFile file) {
   failedAccess_ = ++accesses_;  // cleared when the access succeeds
-  if (accesses_ == failAt_) Fail(verb, file, "the drawing being replayed failed here");
+  if (accesses_ == failAt_) Fail(action, file, Reason::kReplayedFailureHere);
 }
 
 void TipStore::WriteRecord(ScratchFile file, std::int32_t record, double value) {
-  BeginAccess("write", file);
-  if (record < 1) Fail("write", file, "record " + std::to_string(record) + " does not exist");
+  BeginAccess(Action::kWriteTipFile, file);
+  if (record < 1) Fail(Action::kWriteTipFile, file, Reason::kRecordMissing, record);
   unsigned char bytes[kRecordSize];
   std::memcpy(bytes, &kDoubleTypeCode, 2);
   std::memcpy(bytes + 2, &value, 8);
-  const int fd = OpenChecked(file, true, "write");
+  const int fd = OpenChecked(file, true, Action::kWriteTipFile);
   const ssize_t written = fileSystem_.WriteAt(fd, bytes, kRecordSize, RecordOffset(record));
   if (written != static_cast<ssize_t>(kRecordSize)) {
     const int error = errno;
     fileSystem_.Close(fd);
-    Fail("write", file, written < 0 ? std::strerror(error) : "the record was cut short (is the disk full?)");
+    if (written < 0) FailWithError(Action::kWriteTipFile, file, error);
+    Fail(Action::kWriteTipFile, file, Reason::kRecordCutShort);
   }
-  CloseChecked(fd, file, "write");
+  CloseChecked(fd, file, Action::kWriteTipFile);
   failedAccess_ = 0;
 }
 
 double TipStore::ReadRecord(ScratchFile file, std::int32_t record) {
-  BeginAccess("read", file);
-  if (record < 1) Fail("read", file, "record " + std::to_string(record) + " does not exist");
+  BeginAccess(Action::kReadTipFile, file);
+  if (record < 1) Fail(Action::kReadTipFile, file, Reason::kRecordMissing, record);
   unsigned char bytes[kRecordSize];
-  const int fd = OpenChecked(file, false, "read");
+  const int fd = OpenChecked(file, false, Action::kReadTipFile);
   const ssize_t read = fileSystem_.ReadAt(fd, bytes, kRecordSize, RecordOffset(record));
   if (read != static_cast<ssize_t>(kRecordSize)) {
     const int error = errno;
     fileSystem_.Close(fd);
-    Fail("read", file, read < 0 ? std::strerror(error) : "record " + std::to_string(record) + " is past the end of the file");
+    if (read < 0) FailWithError(Action::kReadTipFile, file, error);
+    Fail(Action::kReadTipFile, file, Reason::kRecordPastEnd, record);
   }
-  CloseChecked(fd, file, "read");
+  CloseChecked(fd, file, Action::kReadTipFile);
   std::uint16_t typeCode = 0;
   std::memcpy(&typeCode, bytes, 2);
-  if (typeCode != kDoubleTypeCode) Fail("read", file, "record " + std::to_string(record) + " does not hold a coordinate");
+  if (typeCode != kDoubleTypeCode) Fail(Action::kReadTipFile, file, Reason::kRecordNotCoordinate, record);
   double value = 0;
   std::memcpy(&value, bytes + 2, 8);
   failedAccess_ = 0;
@@ -128,20 +139,22 @@ Tip TipStore::LoadTip(TipSet set, double record) {
 }
 
 void TipStore::DeleteFiles() {
-  std::string failure;
+  std::optional<Failure> first;  // every file is tried; the first failure is the one said
   for (ScratchFile file : {ScratchFile::kX1, ScratchFile::kX2, ScratchFile::kY1, ScratchFile::kY2}) {
-    // A file this store never created is not deleted: it is not ours.
-    if (!files_[Index(file)].created) {
-      if (failure.empty()) failure = std::string("Cannot delete ") + FileName(file) + " in " + directory_.path() + ": it was never written";
-      continue;
-    }
-    if (fileSystem_.UnlinkAt(directory_.descriptor(), FileName(file)) == 0) {
+    std::optional<Failure> failure;
+    if (!files_[Index(file)].created) {  // never made by this store: not ours to delete
+      failure = OwnFailure(Action::kDeleteTipFile, directory_.path(), Reason::kNeverWritten);
+    } else if (fileSystem_.UnlinkAt(directory_.descriptor(), FileName(file)) != 0) {
+      failure = SystemFailure(Action::kDeleteTipFile, directory_.path(), errno);
+    } else {
       files_[Index(file)].created = false;
-    } else if (failure.empty()) {
-      failure = std::string("Cannot delete ") + FileName(file) + " in " + directory_.path() + ": " + std::strerror(errno);
+    }
+    if (failure && !first) {
+      failure->file = FileName(file);
+      first = std::move(failure);
     }
   }
-  if (!failure.empty()) throw ScratchFileError(failure);
+  if (first) throw ScratchFileError(std::move(*first));
 }
 
 void TipStore::DeleteLeftovers() noexcept {

@@ -60,13 +60,14 @@ class TipStore {
     ino_t inode = 0;
   };
 
-  int OpenChecked(ScratchFile file, bool forWriting, const char* verb);
-  void CloseChecked(int fd, ScratchFile file, const char* verb);
-  [[noreturn]] void Fail(const char* verb, ScratchFile file, const std::string& reason) const;
+  int OpenChecked(ScratchFile file, bool forWriting, Action action);
+  void CloseChecked(int fd, ScratchFile file, Action action);
+  void BeginAccess(Action action, ScratchFile file);
+  [[noreturn]] void Fail(Action action, ScratchFile file, Reason reason, long long number = 0) const;
+  [[noreturn]] void FailWithError(Action action, ScratchFile file, int error) const;
 
   FileSystem& fileSystem_;
   const ScratchDirectory& directory_;
-  void BeginAccess(const char* verb, ScratchFile file);
 
   std::array<FileState, 4> files_{};
   std::uint64_t accesses_ = 0;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "numeric/clock_readings.h"
@@ -19,11 +18,9 @@ inline constexpr clockid_t kLiveClock = CLOCK_REALTIME;
 inline constexpr clockid_t kLiveClock = CLOCK_REALTIME_COARSE;
 #endif
 
-// A replayed clock was asked for more readings than the drawing it replays had used.
-class ClockReadingsUsedUp : public std::runtime_error {
- public:
-  ClockReadingsUsedUp() : std::runtime_error("the recorded clock readings ran out before the drawing did") {}
-};
+// Thrown when a replayed clock is asked for more readings than the drawing it replays had used: the
+// recipe it came from is wrong, and the press that draws it says so.
+struct ClockReadingsUsedUp {};
 
 // Seconds since local midnight, fraction included, as a single. A live clock reads the coarse
 // real-time clock, which ticks every few milliseconds and costs a few nanoseconds to read (the

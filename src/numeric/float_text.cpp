@@ -41,7 +41,7 @@ Decimal Neighbour(Decimal decimal, int step) {
   int i = static_cast<int>(d.size()) - 1;
   if (step > 0) {
     for (; i >= 0 && d[i] == '9'; --i) d[i] = '0';
-    if (i < 0) return {"1" + std::string(d.size(), '0'), decimal.exponent + 1};
+    if (i < 0) return {std::string(1, '1').append(d.size(), '0'), decimal.exponent + 1};
     ++d[i];
   } else {
     for (; i >= 0 && d[i] == '0'; --i) d[i] = '9';
@@ -76,15 +76,20 @@ std::string Notation(const Decimal& decimal, double magnitude) {
   const std::string& d = decimal.digits;
   const int e = decimal.exponent;
   const int n = static_cast<int>(d.size());
-  std::string fixed;
-  if (e >= 0) {
-    fixed = n <= e + 1 ? d + std::string(e + 1 - n, '0') : d.substr(0, e + 1) + "." + d.substr(e + 1);
+  std::string fixed = d;
+  if (e < 0) {
+    fixed.insert(0, std::string("0.").append(-e - 1, '0'));
+  } else if (n <= e + 1) {
+    fixed.append(e + 1 - n, '0');
   } else {
-    fixed = "0." + std::string(-e - 1, '0') + d;
+    fixed.insert(e + 1, 1, '.');
   }
+  std::string scientific(1, d[0]);
+  if (n > 1) scientific.append(1, '.').append(d, 1);
+  scientific.append(e < 0 ? "e-" : "e+");
   const int shown = e < 0 ? -e : e;
-  std::string scientific = d.substr(0, 1) + (n > 1 ? "." + d.substr(1) : "") + "e" + (e < 0 ? "-" : "+") +
-                           (shown < 10 ? "0" : "") + std::to_string(shown);
+  if (shown < 10) scientific.append(1, '0');
+  scientific.append(std::to_string(shown));
   if (fixed.size() > scientific.size()) return scientific;
   if (n <= e + 1) {
     char exact[400];

@@ -23,8 +23,10 @@ void WriteCanvasPng(std::FILE* file, const RasterCanvas& canvas, const PngMetada
 void WriteCanvasPng(OutputFile& file, const RasterCanvas& canvas, const PngMetadata& metadata) {
   try {
     WriteCanvasPng(file.stream(), canvas, metadata);
-  } catch (const PictureError& failure) {
-    throw OutputError("Cannot write " + file.target() + ": " + failure.reason());
+  } catch (const Failed& failed) {
+    Failure named = failed.failure();
+    named.path = file.target();
+    throw Failed(std::move(named));
   }
 }
 

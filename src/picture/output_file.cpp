@@ -93,7 +93,7 @@ OutputFile::~OutputFile() {
   RemoveTemporary();
 }
 
-void OutputFile::Fail(int error) const { throw OutputError("Cannot write " + target_ + ": " + std::strerror(error)); }
+void OutputFile::Fail(int error) const { throw Failed(SystemFailure(Action::kWriteOutput, target_, error)); }
 
 void OutputFile::OpenInPlace() {
   descriptor_ = open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
@@ -189,7 +189,9 @@ int OutputFile::CloseDescriptor(void* self) {
 }
 
 void OutputFile::Commit() {
-  if (stream_ == nullptr) throw OutputError("Cannot write " + target_ + ": Commit was called twice");
+  if (stream_ == nullptr) {
+    throw Failed(OwnFailure(Action::kWriteOutput, target_, Reason::kProgramFault, 0, "it was committed twice"));
+  }
   int error = 0;
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) error = writeError_ != 0 ? writeError_ : EIO;
   // No fsync: it would cost a render more than its drawing, and a replacing rename on the

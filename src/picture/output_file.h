@@ -3,18 +3,12 @@
 #include <sys/types.h>
 
 #include <cstdio>
-#include <stdexcept>
 #include <stop_token>
 #include <string>
 
-namespace plant {
+#include "failure/failure.h"
 
-// An output could not be opened, written or put in place; what() reads
-// "Cannot write TARGET: <reason>".
-class OutputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace plant {
 
 // An output written under a temporary name beside its target and renamed over the target only
 // once complete, so a failed or interrupted run leaves an existing file untouched and no partial
@@ -26,7 +20,8 @@ class OutputError : public std::runtime_error {
 // and the file it leads to is replaced, so the link stays.
 class OutputFile {
  public:
-  // Opens now, so that a target that cannot be written is found before any work. A write that a
+  // Opens now, so that a target that cannot be written is found before any work: every failure to
+  // open, write or put it in place throws Failed (Action::kWriteOutput, the target). A write that a
   // signal interrupts is tried again, unless `stop` has been requested: then it fails, so that a
   // writer blocked on a pipe nobody empties can be stopped.
   explicit OutputFile(std::string target, std::stop_token stop = {});

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace plant {
 namespace {
@@ -44,8 +45,8 @@ class PngSource {
   PngSource(const std::string& path, const PngLimits& limits)
       : path_(path), limits_(limits), context_(spng_ctx_new(0), &spng_ctx_free) {
     file_.reset(std::fopen(path.c_str(), "rb"));
-    if (!file_) Fail(std::strerror(errno));
-    if (!context_) Fail("out of memory");
+    if (!file_) FailWithError(errno);
+    if (!context_) throw std::bad_alloc();
     const long long side = std::clamp(limits.mostPixelsASide, 0LL, kLargestPngSide);
     spng_set_image_limits(png(), static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side));
     // One chunk may not exceed the whole budget, and libspng caps a chunk at 2^31 - 1 bytes.
@@ -58,31 +59,29 @@ class PngSource {
 
   spng_ctx* png() const { return context_.get(); }
 
-  [[noreturn]] void Fail(const std::string& reason) const {
-    throw PictureError("Cannot read " + path_ + ": " + reason);
+  [[noreturn]] void Fail(Reason reason, long long number = 0, std::string detail = {}) const {
+    throw Failed(OwnFailure(Action::kReadPicture, path_, reason, number, std::move(detail)));
   }
+  [[noreturn]] void FailWithError(int error) const { throw Failed(SystemFailure(Action::kReadPicture, path_, error)); }
 
   void Check(int status) const {
-    if (readError_ != 0) Fail(std::strerror(readError_));
+    if (readError_ != 0) FailWithError(readError_);
     switch (status) {
       case SPNG_OK: return;
       case SPNG_IO_EOF:
         // libspng reads the signature and header at once, so a short file of another kind ends
         // early before the signature is compared.
-        if (bytesSeen_ == 0) Fail("it is empty");
+        if (bytesSeen_ == 0) Fail(Reason::kEmpty);
         if (std::memcmp(start_, kPngSignature, std::min<std::size_t>(bytesSeen_, sizeof start_)) != 0) {
-          Fail("it is not a PNG file");
+          Fail(Reason::kNotPng);
         }
-        Fail("it is damaged: the file ends early");
-      case SPNG_ESIGNATURE: Fail("it is not a PNG file");
+        Fail(Reason::kEndsEarly);
+      case SPNG_ESIGNATURE: Fail(Reason::kNotPng);
       case SPNG_EUSER_WIDTH:
-      case SPNG_EUSER_HEIGHT:
-        Fail("it is too large: more than " + std::to_string(limits_.mostPixelsASide) + " pixels a side");
-      case SPNG_ECHUNK_LIMITS:
-        Fail("its texts and other metadata exceed the limit of " + std::to_string(limits_.mostTextBytes) +
-             " bytes, or it has too many chunks");
-      case SPNG_EMEM: Fail("out of memory");
-      default: Fail(std::string("it is damaged: ") + spng_strerror(status));
+      case SPNG_EUSER_HEIGHT: Fail(Reason::kTooManyPixelsASide, limits_.mostPixelsASide);
+      case SPNG_ECHUNK_LIMITS: Fail(Reason::kTooMuchText, static_cast<long long>(limits_.mostTextBytes));
+      case SPNG_EMEM: throw std::bad_alloc();
+      default: Fail(Reason::kDamaged, 0, spng_strerror(status));
     }
   }
 
@@ -92,8 +91,8 @@ class PngSource {
     Check(spng_get_ihdr(png(), &header));
     const long long pixels = static_cast<long long>(header.width) * header.height;
     if (pixels > limits_.mostPixels) {
-      Fail("it is too large: " + std::to_string(header.width) + " x " + std::to_string(header.height) +
-           " pixels, more than " + std::to_string(limits_.mostPixels));
+      Fail(Reason::kTooManyPixels, limits_.mostPixels,
+           std::to_string(header.width) + " x " + std::to_string(header.height));
     }
     return header;
   }
@@ -190,19 +189,6 @@ DecodedPng ReadPng(const std::string& path, const PngLimits& limits) {
   picture.texts = source.Texts();
   picture.pixelsPerMetre = source.PixelsPerMetre();
   return picture;
-}
-
-std::vector<PngText> ReadPngTexts(const std::string& path, const PngLimits& limits) {
-  const PngSource source(path, limits);
-  const spng_ihdr header = source.Header();
-  std::size_t imageBytes = 0;
-  source.Check(spng_decoded_image_size(source.png(), SPNG_FMT_PNG, &imageBytes));
-  std::vector<std::uint8_t> scanline(imageBytes / header.height);
-  source.Check(spng_decode_image(source.png(), nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE));
-  int status = 0;
-  while (status == 0) status = spng_decode_scanline(source.png(), scanline.data(), scanline.size());
-  if (status != SPNG_EOI) source.Check(status);
-  return source.Texts();
 }
 
 }  // namespace plant

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "failure/failure.h"
 #include "picture/png_writer.h"
 
 namespace plant {
@@ -25,12 +26,8 @@ struct DecodedPng {
   std::uint32_t pixelsPerMetre = 0;   // from pHYs when its unit is the metre and x equals y
 };
 
-// Both throw PictureError naming the file and the reason: it cannot be opened (the system's
-// error text), is not a PNG, is damaged, or exceeds `limits`.
+// Throws Failed (Action::kReadPicture, the path) when the file cannot be opened or read, is not
+// a PNG, is damaged, or exceeds `limits`; std::bad_alloc when memory runs out.
 DecodedPng ReadPng(const std::string& path, const PngLimits& limits = {});
-
-// Only the texts. libspng cannot skip the image data, and texts may follow it, so the pixels are
-// still inflated, one row at a time and without colour conversion.
-std::vector<PngText> ReadPngTexts(const std::string& path, const PngLimits& limits = {});
 
 }  // namespace plant

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace plant {
 namespace {
@@ -17,7 +18,10 @@ using EncoderContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 // tools that only show tEXt.
 constexpr std::size_t kLongestPlainText = 256;
 
-[[noreturn]] void Fail(const std::string& reason) { throw PictureError("Cannot write PNG: " + reason, reason); }
+[[noreturn]] void Fail(const std::string& fault) {
+  throw Failed(OwnFailure(Action::kWriteOutput, {}, Reason::kProgramFault, 0, fault));
+}
+[[noreturn]] void FailWithError(int error) { throw Failed(SystemFailure(Action::kWriteOutput, {}, error)); }
 
 // The encoder's output goes through here so that the errno of a failed write is kept: libspng
 // only reports that some write failed.
@@ -36,7 +40,8 @@ int WriteToSink(spng_ctx*, void* user, void* data, std::size_t length) {
 
 // A write error says more than libspng's code for it, so it wins.
 void Check(int status, const FileSink& sink, const std::string& step) {
-  if (sink.error != 0) Fail(std::strerror(sink.error));
+  if (sink.error != 0) FailWithError(sink.error);
+  if (status == SPNG_EMEM) throw std::bad_alloc();
   if (status != 0) Fail(step + ": " + spng_strerror(status));
 }
 
@@ -135,6 +140,39 @@ void CheckIndices(const std::vector<std::uint8_t>& row, std::size_t paletteSize,
        std::to_string(*outside) + ", beyond the palette of " + std::to_string(paletteSize));
 }
 
+// The encoder's settings and the picture's header, palette and density, before any row.
+void BeginImage(spng_ctx* png, const FileSink& sink, const PngLayout& layout, std::uint8_t depth,
+                std::uint32_t pixelsPerMetre) {
+  const bool indexed = !layout.palette.empty();
+  const int level = layout.compressionLevel == -1 ? kDefaultPngCompressionLevel : layout.compressionLevel;
+  Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, level), sink, "setting the compression");
+  // Indexed rows of a flat-coloured drawing are runs of equal bytes: deflate's run-length strategy
+  // finds them as well as its full search does, in less time (see kDefaultPngCompressionLevel).
+  if (indexed) Check(spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE), sink, "setting the compression");
+  // On the program's flat-coloured drawings unfiltered RGB rows came out smaller than libspng's
+  // adaptive filtering, and four times faster. Indexed rows are never filtered anyway.
+  Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING), sink, "setting the row filters");
+
+  spng_ihdr header{};
+  header.width = static_cast<std::uint32_t>(layout.width);
+  header.height = static_cast<std::uint32_t>(layout.height);
+  header.bit_depth = depth;
+  header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR;
+  Check(spng_set_ihdr(png, &header), sink, "setting the header");
+  if (indexed) {
+    spng_plte palette{};
+    palette.n_entries = static_cast<std::uint32_t>(layout.palette.size());
+    for (std::size_t i = 0; i < layout.palette.size(); ++i) {
+      palette.entries[i] = {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue, 255};
+    }
+    Check(spng_set_plte(png, &palette), sink, "setting the palette");
+  }
+  if (pixelsPerMetre != 0) {
+    spng_phys density{pixelsPerMetre, pixelsPerMetre, 1};
+    Check(spng_set_phys(png, &density), sink, "setting the pixel density");
+  }
+}
+
 }  // namespace
 
 void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows, const PngMetadata& metadata) {
@@ -151,40 +189,12 @@ void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows
   const auto width = static_cast<std::size_t>(layout.width);
 
   EncoderContext context(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
-  if (!context) Fail("out of memory");
+  if (!context) throw std::bad_alloc();
   spng_ctx* png = context.get();
   FileSink sink{file};
   Check(spng_set_png_stream(png, WriteToSink, &sink), sink, "setting the output");
-  const int level = layout.compressionLevel == -1 ? kDefaultPngCompressionLevel : layout.compressionLevel;
-  Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, level), sink, "setting the compression");
-  // Indexed rows of a flat-coloured drawing are runs of equal bytes: deflate's run-length strategy
-  // finds them as well as its full search does, in less time (see kDefaultPngCompressionLevel).
-  if (indexed) Check(spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE), sink, "setting the compression");
-  // On the program's flat-coloured drawings unfiltered RGB rows came out smaller than libspng's
-  // adaptive filtering, and four times faster. Indexed rows are never filtered anyway.
-  Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING), sink, "setting the row filters");
-
-  spng_ihdr header{};
-  header.width = static_cast<std::uint32_t>(layout.width);
-  header.height = static_cast<std::uint32_t>(layout.height);
-  header.bit_depth = depth;
-  header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR;
-  Check(spng_set_ihdr(png, &header), sink, "setting the header");
-
-  if (indexed) {
-    spng_plte palette{};
-    palette.n_entries = static_cast<std::uint32_t>(layout.palette.size());
-    for (std::size_t i = 0; i < layout.palette.size(); ++i) {
-      palette.entries[i] = {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue, 255};
-    }
-    Check(spng_set_plte(png, &palette), sink, "setting the palette");
-  }
-  if (metadata.pixelsPerMetre != 0) {
-    spng_phys density{metadata.pixelsPerMetre, metadata.pixelsPerMetre, 1};
-    Check(spng_set_phys(png, &density), sink, "setting the pixel density");
-  }
+  BeginImage(png, sink, layout, depth, metadata.pixelsPerMetre);
   SetTexts(png, metadata.texts);
-
   Check(spng_encode_image(png, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE), sink,
         "starting the image");
 
@@ -200,7 +210,7 @@ void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows
   }
 
   errno = 0;
-  if (std::fflush(file) != 0 || std::ferror(file)) Fail(std::strerror(errno != 0 ? errno : EIO));
+  if (std::fflush(file) != 0 || std::ferror(file)) FailWithError(errno != 0 ? errno : EIO);
 }
 
 }  // namespace plant

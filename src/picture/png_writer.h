@@ -4,27 +4,14 @@
 #include <cstdio>
 #include <functional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "canvas/palette.h"
+#include "failure/failure.h"
 
 namespace plant {
-
-// A PNG could not be written or read; what() says so in words, reason() is the reason alone, for
-// a caller that names the file itself.
-class PictureError : public std::runtime_error {
- public:
-  PictureError(const std::string& message, std::string reason)
-      : std::runtime_error(message), reason_(std::move(reason)) {}
-  explicit PictureError(const std::string& message) : PictureError(message, message) {}
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string reason_;
-};
 
 // One text chunk. The keyword is 1 to 79 printable Latin-1 characters (no leading, trailing or
 // doubled spaces); the text is UTF-8, not empty, without NUL bytes.
@@ -61,8 +48,9 @@ inline constexpr int kDefaultPngCompressionLevel = 4;
 using PngRowSource = std::function<void(int y, std::uint8_t* row)>;
 
 // Writes the PNG to `file` one row at a time, so the caller never needs a second copy of the
-// picture, and flushes `file`. Throws PictureError: for a failed write it carries the system's
-// error text (e.g. "No space left on device").
+// picture, and flushes `file`. Throws Failed (Action::kWriteOutput, without a path: the caller
+// knows the file's name): a failed write carries its errno, a layout or text the format cannot
+// hold is a fault of the program.
 void WritePng(std::FILE* file, const PngLayout& layout, const PngRowSource& rows, const PngMetadata& metadata);
 
 }  // namespace plant

@@ -1,47 +1,45 @@
 #include "picture/recipe_png.h"
 
-#include <stdexcept>
-
 #include "picture/canvas_png.h"
-#include "picture/png_reader.h"
+#include "picture/png_texts.h"
 
 namespace plant {
 
-PngMetadata PictureMetadata(const std::string& software, const std::string& description, const Recipe& recipe) {
-  PngMetadata metadata;
-  metadata.pixelsPerMetre = PixelsPerMetre(recipe.canvas.scale);
-  metadata.texts.push_back({"Software", software});
-  metadata.texts.push_back({"Description", description});
-  // A recipe past the reader's bounds (a window used for days) is not written: the picture is.
-  try {
-    metadata.texts.push_back({std::string(kRecipeKeyword), WriteRecipe(recipe)});
-  } catch (const std::invalid_argument&) {
+PictureMetadata MetadataOfPicture(const std::string& software, const std::string& description, const Recipe& recipe) {
+  PictureMetadata metadata;
+  metadata.png.pixelsPerMetre = PixelsPerMetre(recipe.canvas.scale);
+  metadata.png.texts.push_back({"Software", software});
+  metadata.png.texts.push_back({"Description", description});
+  Checked<std::string> text = WriteRecipe(recipe);
+  if (text.value) {
+    metadata.png.texts.push_back({std::string(kRecipeKeyword), std::move(*text.value)});
+  } else {
+    metadata.recipeLeftOut = OwnFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, 0, text.refusal);
   }
   return metadata;
 }
 
-Checked<Recipe> RecipeOfPicture(const std::string& path) {
-  std::vector<PngText> texts;
-  try {
-    PngLimits limits;
-    limits.mostTextBytes = kMostRecipeBytes + (1u << 20);
-    texts = ReadPngTexts(path, limits);
-  } catch (const PictureError& failure) {
-    return {std::nullopt, failure.what()};
+Recipe RecipeOfPicture(const std::string& path, std::stop_token stop) {
+  // Room for a recipe at its largest and the other texts a picture may carry.
+  const PngTextLimits limits{.mostTextBytes = kMostRecipeBytes + (std::size_t{1} << 20)};
+  const PngTexts texts = ReadPngTexts(path, limits, std::move(stop));
+  const auto refuse = [&](Reason reason, std::string detail = {}) {
+    return Failed(OwnFailure(Action::kReplayPicture, path, reason, 0, std::move(detail)));
+  };
+  for (const std::string& keyword : texts.undecodable) {
+    if (keyword == kRecipeKeyword) throw refuse(Reason::kDamagedRecipe, "its compressed text does not inflate");
   }
   const PngText* found = nullptr;
-  for (const PngText& text : texts) {
+  for (const PngText& text : texts.texts) {
     if (text.keyword != kRecipeKeyword) continue;
     // The programs write one; two that differ leave no way to tell which one the pixels follow.
-    if (found && found->text != text.text) return {std::nullopt, path + " carries a damaged recipe: two that differ"};
+    if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, "two that differ");
     found = &text;
   }
-  if (!found) {
-    return {std::nullopt, path + " carries no plant recipe: only pictures made by plant or plant-render can be replayed"};
-  }
+  if (!found) throw refuse(Reason::kNoRecipe);
   Checked<Recipe> recipe = ReadRecipe(found->text);
-  if (!recipe.value) return {std::nullopt, path + " carries a damaged recipe: " + recipe.refusal};
-  return recipe;
+  if (!recipe.value) throw refuse(Reason::kDamagedRecipe, recipe.refusal);
+  return std::move(*recipe.value);
 }
 
 }  // namespace plant

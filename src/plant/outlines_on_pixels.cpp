@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -119,13 +120,19 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
   return;
 #endif
   std::exception_ptr helperFailure;
-  std::thread helper([&] {
-    try {
-      drawAbscissae(half, samples.outline.size());
-    } catch (...) {
-      helperFailure = std::current_exception();
-    }
-  });
+  std::thread helper;
+  try {
+    helper = std::thread([&] {
+      try {
+        drawAbscissae(half, samples.outline.size());
+      } catch (...) {
+        helperFailure = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {  // no thread to be had (too little memory, too many threads)
+    drawAbscissae(0, samples.outline.size());
+    return;
+  }
   try {
     drawAbscissae(0, half);
   } catch (...) {

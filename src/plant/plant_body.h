@@ -29,16 +29,16 @@ struct PlantBodyExit {
 template <Canvas C, class LeafStages>
 PlantBodyExit DrawPlantBodyWith(C& canvas, LeafStages&& leaves) {
   DrawBaseStem(canvas);
-  double StemCounter = 0;
+  PlantBodyExit exit;
   std::int16_t PassCounter = 0;
   const double epsilon = Epsilon();
-  const double passExit = CountingLoop<double>(1, 2, 0.45, [&](double PassFactor) {
+  exit.PassFactor = CountingLoop<double>(1, 2, 0.45, [&](double PassFactor) {
     canvas.SetPenWidth(1);
     leaves(FoliagePass{PassFactor, 40 / PassFactor, epsilon});
-    StemCounter = DrawStemExtension(canvas, PassFactor, PassCounter);
+    exit.StemCounter = DrawStemExtension(canvas, PassFactor, PassCounter);
     PassCounter = static_cast<std::int16_t>(PassCounter + 1);
   });
-  return {StemCounter, passExit};
+  return exit;
 }
 
 // The plant body as the program draws it: profiles read from their samples. A stop can come

@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "failure/shown_text.h"
 #include "numeric/float_text.h"
-#include "press/shown_text.h"
 
 namespace plant {
 namespace {

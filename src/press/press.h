@@ -9,6 +9,7 @@
 #include "crown/chance.h"
 #include "crown/crown.h"
 #include "crown/tip_store.h"
+#include "failure/failure.h"
 #include "numeric/clock.h"
 #include "numeric/reseeded_draw.h"
 #include "numeric/stopping.h"
@@ -45,7 +46,7 @@ enum class PressResult { kDrawn, kNothingToDraw, kNotANumber, kStopped, kFailed 
 
 struct PressOutcome {
   PressResult result;
-  std::string message;             // why a drawing failed
+  std::optional<Failure> failure;  // kFailed: what failed; none when a replayed clock ran out
   std::uint64_t checkpoint = 0;    // kStopped: the checkpoint it stopped at
   std::uint64_t failedAccess = 0;  // kFailed: the scratch-file access that failed (0: none yet)
   bool readingsRanOut = false;     // a replayed clock had fewer readings than the drawing asked for
@@ -60,15 +61,20 @@ inline ScratchDirectory FreshPrivateDirectory(FileSystem& fileSystem) {
 }
 
 // The drawing of one accepted press: the plant body, IterationCount crowns over it, and the scratch
-// files deleted. A failure or a stop ends the drawing with every scratch file and the private
-// directory removed; the dots drawn so far stay.
+// files deleted. A stop, a failure of the scratch files or a replayed clock running out ends the
+// drawing, said in the outcome. Anything else (an output the canvas writes to, memory) is no
+// failure of the drawing: it reaches the caller as it was thrown. Whatever ends the drawing, every
+// scratch file and the private directory are removed first; the dots drawn so far stay.
 template <Canvas C>
 PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) {
   Checkpoints checkpoints(context.stop, context.stopAtCheckpoint, context.onCheckpoint);
   std::uint64_t failedAccess = 0, accessesMade = 0;
   try {
     const PlantBodyExit body = DrawPlantBody(canvas, checkpoints);
-    if (context.failAtAccess == 0u) throw ScratchFileError("the drawing being replayed failed here");
+    if (context.failAtAccess == 0u) {
+      throw ScratchFileError(OwnFailure(Action::kMakeScratchDirectory, context.scratchDirectory.value_or(PrivateDirectoryBase()),
+                                        Reason::kReplayedFailureHere));
+    }
     ScratchDirectory directory = context.scratchDirectory
                                      ? ScratchDirectory::UseExisting(*context.fileSystem, *context.scratchDirectory)
                                      : FreshPrivateDirectory(*context.fileSystem);
@@ -92,10 +98,10 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
     return {PressResult::kDrawn, {}, 0, 0, false, accessesMade};
   } catch (const DrawingStopped&) {
     return {PressResult::kStopped, {}, checkpoints.passed()};
-  } catch (const ClockReadingsUsedUp& failure) {
-    return {PressResult::kFailed, failure.what(), 0, failedAccess, true};
-  } catch (const std::exception& failure) {
-    return {PressResult::kFailed, failure.what(), 0, failedAccess};
+  } catch (const ClockReadingsUsedUp&) {
+    return {PressResult::kFailed, std::nullopt, 0, failedAccess, true};
+  } catch (const ScratchFileError& failed) {
+    return {PressResult::kFailed, failed.failure(), 0, failedAccess};
   }
 }
 

@@ -3,12 +3,11 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
-#include <stdexcept>
 #include <system_error>
 
 #include "numeric/float_text.h"
 #include "press/answer.h"
-#include "press/shown_text.h"
+#include "failure/shown_text.h"
 
 namespace plant {
 namespace {
@@ -223,7 +222,7 @@ Checked<Recipe> Refuse(std::string sentence) { return {std::nullopt, std::move(s
 
 }  // namespace
 
-std::string WriteRecipe(const Recipe& recipe) {
+Checked<std::string> WriteRecipe(const Recipe& recipe) {
   std::string text = HeaderLine() + "\nprogram " + recipe.program + "\ncanvas ";
   AppendNumber(text, recipe.canvas.width);
   text += 'x';
@@ -258,9 +257,9 @@ std::string WriteRecipe(const Recipe& recipe) {
   }
   // Reading it back holds the writer to every rule the reader has, the 64 MiB bound included.
   const Checked<Recipe> readBack = ReadRecipe(text);
-  if (!readBack.value) throw std::invalid_argument("The recipe cannot be written: " + readBack.refusal);
-  if (!(*readBack.value == recipe)) throw std::invalid_argument("The recipe cannot be written: it reads back changed.");
-  return text;
+  if (!readBack.value) return {std::nullopt, readBack.refusal};
+  if (!(*readBack.value == recipe)) return {std::nullopt, "The recipe reads back changed."};
+  return {std::move(text), {}};
 }
 
 Checked<Recipe> ReadRecipe(std::string_view text) {

@@ -19,7 +19,7 @@ namespace plant {
 // and a signal stops it.
 //
 //   plant recipe 1
-//   program plant 1.1.0
+//   program plant 1.0.0
 //   canvas 1366x768 scale 2
 //   press 2 drawn
 //   clock 43200.25*22401 43200.26*18
@@ -55,7 +55,7 @@ struct PressRecord {
 };
 
 struct Recipe {
-  std::string program;               // who drew it, e.g. "plant 1.1.0": 1 to 200 printable ASCII characters
+  std::string program;               // who drew it, e.g. "plant 1.0.0": 1 to 200 printable ASCII characters
   CanvasSize canvas;                 // within CanvasSizeProblem's limits
   std::vector<PressRecord> presses;  // every press since the window opened, in order: the generator carries over
 
@@ -66,9 +66,9 @@ struct Recipe {
   }
 };
 
-// The recipe as text. Throws std::invalid_argument, naming the fault, if the text would not read
-// back as this very recipe (a rule broken, or a bound passed): such a recipe is never written.
-std::string WriteRecipe(const Recipe& recipe);
+// The recipe as text; or, if the text would not read back as this very recipe (a rule broken, or a
+// bound passed), the refusal naming the fault: such a recipe is never written.
+Checked<std::string> WriteRecipe(const Recipe& recipe);
 
 // The recipe the text holds, or one English sentence saying what is wrong and on which line.
 Checked<Recipe> ReadRecipe(std::string_view text);

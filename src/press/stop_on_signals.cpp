@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <system_error>
+#include "failure/failure.h"
 
 namespace plant {
 namespace {
@@ -80,7 +80,7 @@ StopOnSignals::StopOnSignals() : signals_(StoppingSignals()) {
   pthread_attr_destroy(&attributes);
   if (error != 0) {
     pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-    throw std::system_error(error, std::generic_category(), "cannot start the thread that waits for signals");
+    throw Failed(SystemFailure(Action::kStartSignalWaiter, {}, error));
   }
 }
 

@@ -23,8 +23,8 @@ namespace plant {
 class StopOnSignals {
  public:
   // Construct it first thing in main, before any other thread exists: the signals are blocked in
-  // the calling thread, and every thread started later inherits that. Throws std::system_error,
-  // the signals unblocked again, when the waiting thread cannot be started.
+  // the calling thread, and every thread started later inherits that. Throws Failed
+  // (Action::kStartSignalWaiter), the signals unblocked again, when the waiting thread cannot start.
   StopOnSignals();
   ~StopOnSignals();
   StopOnSignals(const StopOnSignals&) = delete;

@@ -3,12 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <optional>
 #include <string>
 
+#include "failure/failure_words.h"
 #include "press/stop_on_signals.h"
 #include "render/render.h"
 #include "render/render_options.h"
@@ -24,8 +24,7 @@ int Fail(const std::string& message) {
 // failure of the run.
 int CheckStandardOutput(int status) {
   if (std::ferror(stdout) || std::fclose(stdout) != 0) {
-    const int error = errno;
-    std::fprintf(stderr, "plant-render: cannot write to standard output: %s\n", std::strerror(error));
+    Fail(plant::InEnglish(plant::SystemFailure(plant::Action::kWriteStandardOutput, {}, errno)));
     return status == plant::kExitDrawn ? plant::kExitFailure : status;
   }
   return status;
@@ -51,7 +50,7 @@ int main(int argc, char* argv[]) {
     status = plant::Render(std::get<plant::RenderOptions>(parsed), *signals);
   } catch (const std::bad_alloc&) {
     if (signals->received() == 0) status = Fail("not enough memory for this drawing (a smaller --size or --scale needs less)");
-  } catch (const std::exception& failure) {  // an output that cannot be written
+  } catch (const std::exception& failure) {  // an output that cannot be written, or a fault
     // A call interrupted by a signal's stop fails too: the signal, not the failure, is what happened.
     if (signals->received() == 0) status = Fail(failure.what());
   }

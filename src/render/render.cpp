@@ -1,18 +1,19 @@
 #include "render/render.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <variant>
 
 #include "canvas/raster_canvas.h"
 #include "canvas/tee_canvas.h"
 #include "canvas/trace_canvas.h"
 #include "canvas/trace_digest.h"
+#include "failure/failure_words.h"
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
@@ -20,27 +21,33 @@
 #include "press/press.h"
 #include "press/press_record.h"
 #include "press/recipe.h"
+#include "press/version.h"
 #include "render/progress.h"
 
 namespace plant {
 namespace {
 
-const std::string kProgram = std::string("plant-render ") + PLANT_VERSION;
+const std::string kProgram = "plant-render " + std::string(kVersion);
 
 void Say(const std::string& message) { std::fprintf(stderr, "plant-render: %s\n", message.c_str()); }
 
-// What is to be drawn: the presses, and the canvas they are drawn on.
-struct Work {
-  Recipe recipe;            // for an answer, filled in as its press draws
-  const Recipe* replayed = nullptr;
+// What is to be drawn: the presses and their canvas, as the picture's recipe carries them. A press
+// given as an answer has its clock readings filled in as it draws.
+struct Job {
+  Recipe recipe;
+  bool replay = false;
   std::string description;  // for the PNG's Description
 };
 
-std::string Described(const RenderOptions& options, const CanvasSize& canvas, const Recipe* replayed) {
+std::string Described(const RenderOptions& options, const Job& job) {
+  const CanvasSize& canvas = job.recipe.canvas;
   char size[96];
   std::snprintf(size, sizeof size, "%dx%d logical pixels at scale %d", canvas.width, canvas.height, canvas.scale);
-  if (replayed) return "A plant redrawn from the recipe of " + options.replay + " (" +
-                       std::to_string(replayed->presses.size()) + (replayed->presses.size() == 1 ? " press), " : " presses), ") + size;
+  if (job.replay) {
+    const std::size_t presses = job.recipe.presses.size();
+    return "A plant redrawn from the recipe of " + options.replay + " (" + std::to_string(presses) +
+           (presses == 1 ? " press), " : " presses), ") + size;
+  }
   char seconds[32] = {};
   if (options.clock) std::to_chars(seconds, seconds + sizeof seconds - 1, *options.clock);
   const std::string clock = options.clock ? std::string(seconds) + " seconds after midnight (frozen)"
@@ -48,42 +55,31 @@ std::string Described(const RenderOptions& options, const CanvasSize& canvas, co
   return "A plant: answer " + QuotedForMessage(options.answer) + ", clock " + clock + ", " + size;
 }
 
-// Draws with whichever canvases the outputs need: pixels, a trace, or both.
-template <class Draw>
-PressOutcome DrawOn(std::optional<RasterCanvas>& raster, std::optional<TraceCanvas>& trace, Draw&& draw) {
-  if (raster && trace) {
-    TeeCanvas both(*raster, *trace);
-    return draw(both);
+// The recipe of the picture to replay, at the scale asked for; or the exit status if it cannot be.
+std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSignals& signals) {
+  Job job;
+  job.replay = true;
+  try {
+    job.recipe = RecipeOfPicture(options.replay, signals.token());
+  } catch (const Failed& failed) {
+    if (signals.received() == 0) Say(failed.what());  // else a read the stop interrupted
+    return kExitUsage;
   }
-  if (raster) return draw(*raster);
-  return draw(*trace);
+  CanvasSize& canvas = job.recipe.canvas;
+  if (options.scaleGiven) canvas.scale = options.canvas.scale;
+  if (std::string problem = CanvasSizeProblem(canvas.width, canvas.height, canvas.scale); !problem.empty()) {
+    Say(options.replay + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
+        " logical pixels, too many at --scale " + std::to_string(canvas.scale) + ": " + problem);
+    return kExitUsage;
+  }
+  return job;
 }
 
-}  // namespace
-
-int Render(const RenderOptions& options, StopOnSignals& signals) {
-  Work work;
-  Recipe toDraw;  // the presses to draw: the replayed recipe's, or the one the answer asks for
-  std::optional<TraceDigest> digest;
-  if (options.digest) digest.emplace();
+// The presses to draw, or the exit status when there is nothing to draw or it cannot be drawn.
+std::variant<Job, int> ResolvePresses(const RenderOptions& options, const StopOnSignals& signals) {
+  std::variant<Job, int> resolved;
   if (!options.replay.empty()) {
-    Checked<Recipe> recipe = RecipeOfPicture(options.replay);
-    if (!recipe.value) {
-      if (signals.received() == 0) Say(recipe.refusal);  // else a read the stop interrupted
-      return kExitUsage;
-    }
-    toDraw = std::move(*recipe.value);
-    work.replayed = &toDraw;
-    work.recipe.canvas = toDraw.canvas;
-    if (options.scaleGiven) work.recipe.canvas.scale = options.canvas.scale;
-    if (std::string problem = CanvasSizeProblem(work.recipe.canvas.width, work.recipe.canvas.height,
-                                                work.recipe.canvas.scale);
-        !problem.empty()) {
-      const CanvasSize& canvas = work.recipe.canvas;
-      Say(options.replay + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
-          " logical pixels, too many at --scale " + std::to_string(canvas.scale) + ": " + problem);
-      return kExitUsage;
-    }
+    resolved = ReplayJob(options, signals);
   } else {
     const ValidatedAnswer answer = ValidateAnswer(options.answer);
     if (answer.verdict == AnswerVerdict::kNotANumber) {
@@ -93,84 +89,134 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
     if (answer.verdict != AnswerVerdict::kDraw) {
       // Nothing is drawn and no file is touched; the trace of nothing is empty.
       Say("nothing to draw: the answer counts no crowns");
-      if (digest) std::printf("%s\n", digest->Finish().c_str());
+      if (options.digest) std::printf("%s\n", TraceDigest().Finish().c_str());
       return kExitDrawn;
     }
-    work.recipe.canvas = options.canvas;
-    toDraw.presses.push_back(PressRecord{answer.IterationCount, PressEnding::kDrawn, 0, 0, {}});
+    Job job;
+    job.recipe.canvas = options.canvas;
+    job.recipe.presses.push_back({answer.IterationCount, PressEnding::kDrawn, 0, 0, {}});
+    resolved = std::move(job);
   }
-  work.recipe.program = kProgram;
-  work.description = Described(options, work.recipe.canvas, work.replayed);
+  if (Job* job = std::get_if<Job>(&resolved)) {
+    job->recipe.program = kProgram;
+    job->description = Described(options, *job);
+  }
+  return resolved;
+}
 
-  // Every output is opened before the drawing, so a file that cannot be written is said at once;
-  // each is written beside its target and takes its place only when complete.
+// Every output, opened before the drawing so that a file that cannot be written is said at once;
+// each is written beside its target and takes its place only when complete. Not movable: the
+// trace canvas writes through this very object.
+struct Outputs {
+  Outputs(const RenderOptions& options, const Job& job, const StopOnSignals& signals) {
+    if (options.digest) digest.emplace();
+    if (!options.trace.empty()) traceFile.emplace(options.trace, signals.token());
+    if (!options.output.empty()) pictureFile.emplace(options.output, signals.token());
+    if (traceFile || digest) {
+      trace.emplace([this](std::span<const std::byte> bytes) {
+        if (traceFile && std::fwrite(bytes.data(), 1, bytes.size(), traceFile->stream()) != bytes.size()) {
+          throw Failed(SystemFailure(Action::kWriteOutput, traceFile->target(), errno));
+        }
+        if (digest) digest->Add(bytes);
+      });
+    }
+    const CanvasSize& canvas = job.recipe.canvas;
+    if (pictureFile) raster.emplace(canvas.width, canvas.height, canvas.scale);
+  }
+  Outputs(const Outputs&) = delete;
+  Outputs& operator=(const Outputs&) = delete;
+
+  // Draws with whichever canvases the outputs need: pixels, a trace, or both.
+  template <class Draw>
+  PressOutcome DrawOn(Draw&& draw) {
+    if (raster && trace) {
+      TeeCanvas both(*raster, *trace);
+      return draw(both);
+    }
+    return raster ? draw(*raster) : draw(*trace);
+  }
+
+  std::optional<TraceDigest> digest;
   std::optional<OutputFile> traceFile, pictureFile;
-  if (!options.trace.empty()) traceFile.emplace(options.trace, signals.token());
-  if (!options.output.empty()) pictureFile.emplace(options.output, signals.token());
-
   std::optional<TraceCanvas> trace;
-  if (traceFile || options.digest) {
-    trace.emplace([&](std::span<const std::byte> bytes) {
-      if (traceFile && std::fwrite(bytes.data(), 1, bytes.size(), traceFile->stream()) != bytes.size()) {
-        throw OutputError("Cannot write " + options.trace + ": " + std::strerror(errno));
-      }
-      if (digest) digest->Add(bytes);
-    });
-  }
   std::optional<RasterCanvas> raster;
-  if (pictureFile) raster.emplace(work.recipe.canvas.width, work.recipe.canvas.height, work.recipe.canvas.scale);
+};
 
+// Whether the run goes on after press `n`: kExitDrawn if it does, else the exit status, said.
+int Judged(const PressOutcome& outcome, std::size_t n, const PressRecord& record, const Clock& clock,
+           const RenderOptions& options, bool replay) {
+  // A failure of the drawing's own (not one a replay repeats where its recipe says) lies with the
+  // machine: the files, the disk, the scratch directory. Never with the picture.
+  const bool failedHere = outcome.failure && outcome.failure->reason != Reason::kReplayedFailureHere;
+  if (failedHere) {
+    Say("the drawing failed: " + InEnglish(*outcome.failure));
+    return kExitFailure;
+  }
+  if (replay && !ReplayedAsRecorded(record, outcome, clock)) {
+    Say(InEnglish(OwnFailure(Action::kReplayPicture, options.replay, Reason::kNotDrawnAsRecorded,
+                             static_cast<long long>(n + 1))));
+    return kExitUsage;
+  }
+  return kExitDrawn;
+}
+
+// Draws every press in order; the generator carries over from press to press, as in the window.
+int DrawPresses(Job& job, Outputs& outputs, const RenderOptions& options, StopOnSignals& signals) {
   const bool showProgress = options.progress == RenderOptions::Progress::kAlways ||
                             (options.progress == RenderOptions::Progress::kOnTerminal && isatty(STDERR_FILENO));
   Progress progress(showProgress);
-  Generator generator;  // carries over from press to press, as in the window
-  for (std::size_t n = 0; n < toDraw.presses.size(); ++n) {
-    const PressRecord& record = toDraw.presses[n];
+  Generator generator;
+  const std::size_t presses = job.recipe.presses.size();
+  for (std::size_t n = 0; n < presses; ++n) {
+    PressRecord& record = job.recipe.presses[n];
     PressContext context(generator);
-    if (work.replayed) {
+    if (job.replay) {
       ReplayInto(context, record);
     } else if (options.clock) {
       context.clock = Clock::Frozen(*options.clock);
     }
     context.scratchDirectory = options.scratchDirectory;
     context.stop = signals.token();
-    progress.BeginPress(record.IterationCount, work.replayed && toDraw.presses.size() > 1
-                                                   ? "press " + std::to_string(n + 1) + " of " + std::to_string(toDraw.presses.size())
-                                                   : "");
+    progress.BeginPress(record.IterationCount,
+                        presses > 1 ? "press " + std::to_string(n + 1) + " of " + std::to_string(presses) : "");
     context.onCheckpoint = [&](std::uint64_t passed) { progress.AtCheckpoint(passed); };
     const PressOutcome outcome =
-        DrawOn(raster, trace, [&](auto& canvas) { return DrawPlant(canvas, record.IterationCount, context); });
+        outputs.DrawOn([&](auto& canvas) { return DrawPlant(canvas, record.IterationCount, context); });
     progress.Clear();
-    // The outputs' temporaries go as this returns; the caller says so and ends by the signal.
+    // The outputs' temporaries go as the run returns; the caller says so and ends by the signal.
     if (signals.received() != 0) return kExitFailure;
-    if (work.replayed) {
-      if (!ReplayedAsRecorded(record, outcome, context.clock)) {
-        Say(options.replay + " carries a damaged recipe: press " + std::to_string(n + 1) + " did not draw as recorded" +
-            (outcome.result == PressResult::kFailed && !outcome.readingsRanOut ? " (" + outcome.message + ")" : ""));
-        return outcome.result == PressResult::kFailed && !outcome.readingsRanOut && record.ending != PressEnding::kFailed
-                   ? kExitFailure
-                   : kExitUsage;
-      }
-      work.recipe.presses.push_back(record);
-    } else {
-      if (outcome.result == PressResult::kFailed) {
-        Say("the drawing failed: " + outcome.message);
-        return kExitFailure;
-      }
-      work.recipe.presses.push_back(RecordOf(record.IterationCount, outcome, context.clock));
+    if (const int status = Judged(outcome, n, record, context.clock, options, job.replay); status != kExitDrawn) {
+      return status;
     }
+    if (!job.replay) record = RecordOf(record.IterationCount, outcome, context.clock);
   }
+  return kExitDrawn;
+}
 
-  // The last dots, however the last press ended: a replayed press that was stopped or failed
-  // draws, and traces, exactly as far as it got.
-  if (trace) trace->Flush();
-  if (traceFile) traceFile->Commit();
-  if (pictureFile) {
-    const PngMetadata metadata = PictureMetadata(kProgram, work.description, work.recipe);
-    WriteCanvasPng(*pictureFile, *raster, metadata);
-    pictureFile->Commit();
+// Puts the outputs in place: the last dots of the trace, however the last press ended (a replayed
+// press that was stopped or failed draws, and traces, exactly as far as it got), then the picture,
+// then the digest.
+void CommitOutputs(Outputs& outputs, const Job& job) {
+  if (outputs.trace) outputs.trace->Flush();
+  if (outputs.traceFile) outputs.traceFile->Commit();
+  if (outputs.pictureFile) {
+    const PictureMetadata metadata = MetadataOfPicture(kProgram, job.description, job.recipe);
+    WriteCanvasPng(*outputs.pictureFile, *outputs.raster, metadata.png);
+    outputs.pictureFile->Commit();
+    if (metadata.recipeLeftOut) Say(InEnglish(*metadata.recipeLeftOut) + "; the picture is written without it");
   }
-  if (digest) std::printf("%s\n", digest->Finish().c_str());
+  if (outputs.digest) std::printf("%s\n", outputs.digest->Finish().c_str());
+}
+
+}  // namespace
+
+int Render(const RenderOptions& options, StopOnSignals& signals) {
+  std::variant<Job, int> resolved = ResolvePresses(options, signals);
+  if (const int* status = std::get_if<int>(&resolved)) return *status;
+  Job& job = std::get<Job>(resolved);
+  Outputs outputs(options, job, signals);
+  if (const int status = DrawPresses(job, outputs, options, signals); status != kExitDrawn) return status;
+  CommitOutputs(outputs, job);
   return kExitDrawn;
 }
 

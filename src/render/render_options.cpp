@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "press/version.h"
+
 namespace plant {
 namespace {
 
@@ -42,72 +44,88 @@ bool SameFile(const std::string& first, const std::string& second) {
   return !error && canonicalFirst == canonicalSecond;
 }
 
-}  // namespace
-
-std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char* const argv[]) {
-  CLI::App app(kDescription, "plant-render");
-  app.footer(kFooter);
-  app.set_version_flag("--version", std::string("plant-render ") + PLANT_VERSION);
-  app.get_formatter()->column_width(26);
-
+// The command line as CLI11 reads it, before the options' own rules are applied.
+struct CommandLine {
+  CLI::App app{kDescription, "plant-render"};
   RenderOptions options;
   std::string clock, size = "1024x768", scale = "1", scratch;
-  app.add_option("--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
-  app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
-  app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
-  app.add_option("--scale", scale, "Device pixels to a logical pixel, pen widths likewise (1 to 8, default 1)")
-      ->option_text("N");
-  app.add_option("--output", options.output, "Write the picture to FILE as PNG")->option_text("FILE");
-  app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records (about 259 MB a press)")
-      ->option_text("FILE");
-  app.add_flag("--digest", options.digest, "Print the SHA-256 of the trace");
-  app.add_option("--scratch-dir", scratch, "Keep the scratch files in DIR instead of a private directory")
-      ->option_text("DIR");
-  app.add_option("--replay", options.replay, "Draw again the picture whose recipe FILE.png carries, at its own scale unless --scale says")
-      ->option_text("FILE.png");
   bool progress = false, quiet = false;
-  app.add_flag("--progress", progress, "Show progress on standard error, even when it is not a terminal");
-  app.add_flag("--quiet", quiet, "Show no progress");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    return RenderExit{kExitDrawn, app.help()};
-  } catch (const CLI::CallForVersion&) {
-    return RenderExit{kExitDrawn, std::string("plant-render ") + PLANT_VERSION + "\n"};
-  } catch (const CLI::ParseError& error) {
-    return Usage(error.what());
+  CommandLine() {
+    app.footer(kFooter);
+    app.set_version_flag("--version", "plant-render " + std::string(kVersion));
+    app.get_formatter()->column_width(26);
+    app.add_option("--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
+    app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
+    app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
+    app.add_option("--scale", scale, "Device pixels to a logical pixel, pen widths likewise (1 to 8, default 1)")
+        ->option_text("N");
+    app.add_option("--output", options.output, "Write the picture to FILE as PNG")->option_text("FILE");
+    app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records (about 259 MB a press)")
+        ->option_text("FILE");
+    app.add_flag("--digest", options.digest, "Print the SHA-256 of the trace");
+    app.add_option("--scratch-dir", scratch, "Keep the scratch files in DIR instead of a private directory")
+        ->option_text("DIR");
+    app.add_option("--replay", options.replay,
+                   "Draw again the picture whose recipe FILE.png carries, at its own scale unless --scale says")
+        ->option_text("FILE.png");
+    app.add_flag("--progress", progress, "Show progress on standard error, even when it is not a terminal");
+    app.add_flag("--quiet", quiet, "Show no progress");
   }
+  bool Given(const char* name) const { return app.count(name) > 0; }
+};
 
+// The rules between options: which go together and what they need. Nothing if they hold.
+std::optional<RenderExit> BrokenRule(const CommandLine& line) {
+  const RenderOptions& options = line.options;
   for (const char* name : {"--output", "--trace", "--replay", "--scratch-dir"}) {
-    if (app.count(name) && app.get_option(name)->as<std::string>().empty()) {
+    if (line.Given(name) && line.app.get_option(name)->as<std::string>().empty()) {
       return Usage(std::string(name) + (name == std::string("--scratch-dir") ? " needs a directory" : " needs a file name"));
     }
   }
   if (!options.output.empty() && !options.trace.empty() && SameFile(options.output, options.trace)) {
     return Usage("--output and --trace name the same file, and one would replace the other");
   }
-  if (progress && quiet) return Usage("--progress and --quiet ask for opposite things");
-  if (progress) options.progress = RenderOptions::Progress::kAlways;
-  if (quiet) options.progress = RenderOptions::Progress::kNever;
-  if (!options.replay.empty() && (app.count("--answer") || app.count("--clock") || app.count("--size"))) {
+  if (line.progress && line.quiet) return Usage("--progress and --quiet ask for opposite things");
+  if (!options.replay.empty() && (line.Given("--answer") || line.Given("--clock") || line.Given("--size"))) {
     return Usage("--replay draws what its recipe says: --answer, --clock and --size do not go with it");
   }
-  options.scaleGiven = app.count("--scale") > 0;
-  const Checked<int> scaleValue = ParseScale(scale);
-  if (!scaleValue.value) return Usage(scaleValue.refusal);
-  const Checked<CanvasSize> canvas = ParseSize(size, *scaleValue.value);
-  if (!canvas.value) return Usage(canvas.refusal);
-  options.canvas = *canvas.value;
-  if (app.count("--clock")) {
-    const Checked<float> seconds = ParseClock(clock);
-    if (!seconds.value) return Usage(seconds.refusal);
-    options.clock = seconds.value;
-  }
-  if (app.count("--scratch-dir")) options.scratchDirectory = scratch;
   if (options.output.empty() && options.trace.empty() && !options.digest) {
     return Usage("say what to make: --output, --trace or --digest");
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char* const argv[]) {
+  CommandLine line;
+  try {
+    line.app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return RenderExit{kExitDrawn, line.app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return RenderExit{kExitDrawn, "plant-render " + std::string(kVersion) + "\n"};
+  } catch (const CLI::ParseError& error) {
+    return Usage(error.what());
+  }
+  if (std::optional<RenderExit> broken = BrokenRule(line)) return *broken;
+
+  RenderOptions options = line.options;
+  if (line.progress) options.progress = RenderOptions::Progress::kAlways;
+  if (line.quiet) options.progress = RenderOptions::Progress::kNever;
+  options.scaleGiven = line.Given("--scale");
+  const Checked<int> scale = ParseScale(line.scale);
+  if (!scale.value) return Usage(scale.refusal);
+  const Checked<CanvasSize> canvas = ParseSize(line.size, *scale.value);
+  if (!canvas.value) return Usage(canvas.refusal);
+  options.canvas = *canvas.value;
+  if (line.Given("--clock")) {
+    const Checked<float> seconds = ParseClock(line.clock);
+    if (!seconds.value) return Usage(seconds.refusal);
+    options.clock = seconds.value;
+  }
+  if (line.Given("--scratch-dir")) options.scratchDirectory = line.scratch;
   return options;
 }
 

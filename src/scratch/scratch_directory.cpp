@@ -5,12 +5,17 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace plant {
 
-std::string DescribeError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+namespace {
+
+[[noreturn]] void Fail(Action action, const std::string& path, int error) {
+  throw ScratchFileError(SystemFailure(action, path, error));
+}
+
+}  // namespace
 
 std::string PrivateDirectoryBase() {
   const char* temporary = std::getenv("TMPDIR");
@@ -25,14 +30,14 @@ ScratchDirectory ScratchDirectory::MakePrivate(FileSystem& fileSystem) {
   std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
   buffer.push_back('\0');
   if (!fileSystem.MakeTemporaryDirectory(buffer.data())) {
-    throw ScratchFileError(DescribeError("Cannot make a scratch directory in " + base, errno));
+    Fail(Action::kMakeScratchDirectory, base, errno);
   }
   std::string path(buffer.data());
   const int descriptor = fileSystem.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (descriptor < 0) {
     const int error = errno;
     fileSystem.RemoveDirectory(path.c_str());
-    throw ScratchFileError(DescribeError("Cannot open the scratch directory " + path, error));
+    Fail(Action::kOpenScratchDirectory, path, error);
   }
   // The lock tells a later program's sweep of stale directories that this one is alive. Nobody else
   // can hold it yet: the sweep leaves directories this young alone.
@@ -40,14 +45,14 @@ ScratchDirectory ScratchDirectory::MakePrivate(FileSystem& fileSystem) {
     const int error = errno;
     fileSystem.RemoveDirectory(path.c_str());
     fileSystem.Close(descriptor);
-    throw ScratchFileError(DescribeError("Cannot lock the scratch directory " + path, error));
+    Fail(Action::kLockScratchDirectory, path, error);
   }
   return ScratchDirectory(fileSystem, std::move(path), descriptor, true);
 }
 
 ScratchDirectory ScratchDirectory::UseExisting(FileSystem& fileSystem, const std::string& path) {
   const int descriptor = fileSystem.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) throw ScratchFileError(DescribeError("Cannot use the scratch directory " + path, errno));
+  if (descriptor < 0) Fail(Action::kUseScratchDirectory, path, errno);
   return ScratchDirectory(fileSystem, path, descriptor, false);
 }
 
@@ -74,7 +79,7 @@ void ScratchDirectory::CloseAndRemove(bool reportFailure) {
     descriptor_ = -1;
   }
   if (removeError != 0 && reportFailure) {
-    throw ScratchFileError(DescribeError("Cannot remove the scratch directory " + path_, removeError));
+    Fail(Action::kRemoveScratchDirectory, path_, removeError);
   }
 }
 

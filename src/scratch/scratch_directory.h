@@ -1,17 +1,18 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "failure/failure.h"
 #include "scratch/file_system.h"
 
 namespace plant {
 
-// A failure of the scratch files, said in words: which file or directory, and why.
-class ScratchFileError : public std::runtime_error {
+// A failure of the scratch files, which belongs to the drawing that uses them: which file or
+// directory, doing what, and why.
+class ScratchFileError : public Failed {
  public:
-  using std::runtime_error::runtime_error;
+  using Failed::Failed;
 };
 
 // Where private scratch directories are made: $TMPDIR, or /tmp if it is unset or empty; without a
@@ -51,8 +52,5 @@ class ScratchDirectory {
   int descriptor_;
   bool private_;
 };
-
-// "what: reason", the reason being the system's words for `error`.
-std::string DescribeError(const std::string& what, int error);
 
 }  // namespace plant

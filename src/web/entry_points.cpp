@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -55,11 +56,21 @@ void SendFrame(const plant::PageFrame& frame) {
             static_cast<int>(from), runSeconds.data(), runCounts.data(), static_cast<int>(runSeconds.size()));
 }
 
-std::string RecipeText(const plant::Recipe& recipe) {
+// Past the reader's bounds, empty: the picture goes on without it.
+std::string RecipeText(const plant::Recipe& recipe) { return plant::WriteRecipe(recipe).value.value_or(std::string()); }
+
+// What ended a drawing that was no failure of the drawing itself: memory, or a fault of the program.
+plant::Failure FailureOfTheDrawing(std::exception_ptr thrown) {
   try {
-    return plant::WriteRecipe(recipe);
-  } catch (const std::invalid_argument&) {
-    return {};  // past the reader's bounds: the picture goes on without it
+    std::rethrow_exception(thrown);
+  } catch (const plant::Failed& failed) {
+    return failed.failure();
+  } catch (const std::bad_alloc&) {
+    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory);
+  } catch (const std::exception& fault) {
+    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, fault.what());
+  } catch (...) {
+    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, "an unknown exception");
   }
 }
 
@@ -73,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE int plant_open(int width, int height, int scale) {
     drawing = std::make_unique<plant::PageDrawing>(plant::CanvasSize{width, height, scale});
     return 0;
   } catch (const std::bad_alloc&) {
-    words = plant::kDrawingOutOfMemory;
+    words = plant::DrawingFailureInRussian(plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory));
     return 1;
   }
 }
@@ -85,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE double plant_crowns(const char* answer, int length) {
   switch (validated.verdict) {
     case plant::AnswerVerdict::kDraw: return validated.IterationCount;
     case plant::AnswerVerdict::kNotANumber:
-      words = plant::PressOutcomeInRussian({plant::PressResult::kNotANumber, {}});
+      words = plant::PressOutcomeInRussian({plant::PressResult::kNotANumber, std::nullopt});
       return -1;
     case plant::AnswerVerdict::kEmpty:
     case plant::AnswerVerdict::kNothingToDraw: break;
@@ -102,8 +113,8 @@ EMSCRIPTEN_KEEPALIVE int plant_press(double IterationCount, double frozenClock, 
     const plant::PressOutcome outcome = drawing->Press(IterationCount, clock, SendFrame, frameMilliseconds);
     words = plant::PressOutcomeInRussian(outcome);
     return static_cast<int>(outcome.result);
-  } catch (const std::bad_alloc&) {
-    words = plant::kDrawingOutOfMemory;
+  } catch (...) {
+    words = plant::DrawingFailureInRussian(FailureOfTheDrawing(std::current_exception()));
     return static_cast<int>(plant::PressResult::kFailed);
   }
 }
@@ -125,28 +136,30 @@ EMSCRIPTEN_KEEPALIVE int plant_restore(const std::uint8_t* pixels, int length, u
   return 0;
 }
 
-// Draws a picture again from the recipe in its PNG bytes. 0 when drawn, else a ReplayRefusal.
-EMSCRIPTEN_KEEPALIVE int plant_replay(const std::uint8_t* png, int length, double frameMilliseconds) {
+// Draws a picture again from the recipe in the PNG bytes of the file `name`: 0 when drawn, 1 when
+// not (the words say why, and the picture stays).
+EMSCRIPTEN_KEEPALIVE int plant_replay(const std::uint8_t* png, int length, const char* name, double frameMilliseconds) {
   runsSent = 0;
+  std::optional<plant::Failure> failure;
   try {
-    const plant::ReplayOutcome outcome =
-        drawing->Replay({png, static_cast<std::size_t>(length)}, SendFrame, frameMilliseconds);
-    words = plant::ReplayRefusalInRussian(outcome.refusal);
-    if (!outcome.detail.empty()) emscripten_log(EM_LOG_CONSOLE, "plant: %s", outcome.detail.c_str());
-    return static_cast<int>(outcome.refusal);
-  } catch (const std::bad_alloc&) {
-    words = plant::ReplayRefusalInRussian(plant::ReplayRefusal::kCanvasTooLarge);
-    return static_cast<int>(plant::ReplayRefusal::kCanvasTooLarge);
+    failure = drawing->Replay({png, static_cast<std::size_t>(length)}, name, SendFrame, frameMilliseconds);
+  } catch (...) {
+    failure = FailureOfTheDrawing(std::current_exception());
   }
+  words = failure ? plant::ReplayFailureInRussian(*failure) : std::string();
+  return failure ? 1 : 0;
 }
 
-// The picture as a PNG with its recipe, at plant_bytes(); its size, or 0 when it could not be made.
-EMSCRIPTEN_KEEPALIVE int plant_png() {
+// The picture as the PNG `name` with its recipe, at plant_bytes(): its size, or 0 when it could
+// not be made. The words say a recipe left out.
+EMSCRIPTEN_KEEPALIVE int plant_png(const char* name) {
   try {
-    bytes = drawing->Png();
+    plant::PagePng png = drawing->Png();
+    bytes = std::move(png.bytes);
+    words = png.recipeLeftOut ? plant::RecipeLeftOutInRussian(*png.recipeLeftOut) : std::string();
     return static_cast<int>(bytes.size());
   } catch (const std::bad_alloc&) {
-    words = plant::kSavingOutOfMemory;
+    words = plant::SavingFailureInRussian(plant::OwnFailure(plant::Action::kWriteOutput, name, plant::Reason::kOutOfMemory));
     return 0;
   }
 }

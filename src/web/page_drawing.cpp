@@ -63,10 +63,18 @@ PressOutcome PageDrawing::Press(double IterationCount, std::optional<float> froz
                                 double frameMilliseconds) {
   PressContext context(generator_);
   if (frozenClock) context.clock = Clock::Frozen(*frozenClock);
-  const PressOutcome outcome =
-      DrawShowingFrames(*canvas_, generator_, context, IterationCount, frames, frameMilliseconds);
-  recipe_.presses.push_back(RecordOf(IterationCount, outcome, context.clock));
-  return outcome;
+  try {
+    const PressOutcome outcome =
+        DrawShowingFrames(*canvas_, generator_, context, IterationCount, frames, frameMilliseconds);
+    recipe_.presses.push_back(RecordOf(IterationCount, outcome, context.clock));
+    return outcome;
+  } catch (...) {
+    if (!recipeLost_) {
+      recipeLost_ = OwnFailure(Action::kKeepRecipe, {}, Reason::kUnrepeatableEnding,
+                               static_cast<long long>(recipe_.presses.size() + 1));
+    }
+    throw;
+  }
 }
 
 void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState,
@@ -75,26 +83,29 @@ void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint
   if (pixels.size() != size) throw std::invalid_argument("the frame to go on from is not the canvas's size");
   std::copy(pixels.begin(), pixels.end(), canvas_->pixels());
   generator_ = Generator::FromState(generatorState);
-  recipeKept_ = recipe.has_value();
-  if (recipe) recipe_ = std::move(*recipe);
+  if (recipe) {
+    recipe_ = std::move(*recipe);
+  } else {
+    recipeLost_ = OwnFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, 0, "it outgrew the reader's bounds");
+  }
 }
 
-ReplayOutcome PageDrawing::Replay(std::span<const std::uint8_t> png, const FrameSink& frames,
-                                  double frameMilliseconds) {
-  ReplayRefusal refusal = ReplayRefusal::kNone;
-  Checked<Recipe> read = RecipeOfPngBytes(png, refusal);
-  if (!read.value) return {refusal, read.refusal};
-  const Recipe& recipe = *read.value;
+std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, const std::string& name,
+                                           const FrameSink& frames, double frameMilliseconds) {
+  Recipe recipe;
+  try {
+    recipe = RecipeOfPngBytes(png, name);
+  } catch (const Failed& failed) {
+    return failed.failure();
+  }
   std::unique_ptr<RasterCanvas> canvas;
   try {
     canvas = std::make_unique<RasterCanvas>(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);
   } catch (const std::bad_alloc&) {
-    return {ReplayRefusal::kCanvasTooLarge, "too little memory for a canvas of the picture's size"};
+    return OwnFailure(Action::kReplayPicture, name, Reason::kOutOfMemory);
   }
   Generator generator;  // from its first state, as when the picture's first press was drawn
-  Recipe drawn;
-  drawn.program = kProgram;
-  drawn.canvas = recipe.canvas;
+  Recipe drawn{kProgram, recipe.canvas, {}};
   for (std::size_t n = 0; n < recipe.presses.size(); ++n) {
     const PressRecord& record = recipe.presses[n];
     PressContext context(generator);
@@ -102,51 +113,48 @@ ReplayOutcome PageDrawing::Replay(std::span<const std::uint8_t> png, const Frame
     const PressOutcome outcome =
         DrawShowingFrames(*canvas, generator, context, record.IterationCount, frames, frameMilliseconds);
     if (!ReplayedAsRecorded(record, outcome, context.clock)) {
-      return {ReplayRefusal::kNotAsRecorded, "press " + std::to_string(n + 1) + " did not draw as recorded"};
+      return OwnFailure(Action::kReplayPicture, name, Reason::kNotDrawnAsRecorded, static_cast<long long>(n + 1));
     }
     drawn.presses.push_back(record);
   }
   canvas_ = std::move(canvas);
   generator_ = generator;
   recipe_ = std::move(drawn);
-  recipeKept_ = true;
-  return {};
+  recipeLost_.reset();
+  return std::nullopt;
 }
 
-std::vector<std::uint8_t> PageDrawing::Png() const {
+PagePng PageDrawing::Png() const {
   std::vector<PictureText> texts = {{"Software", kProgram}, {"Description", Description(recipe_)}};
-  // A recipe past the reader's bounds (a page used for days) is not written: the picture is.
-  try {
-    if (recipeKept_) texts.push_back({std::string(kRecipeKeyword), WriteRecipe(recipe_)});
-  } catch (const std::invalid_argument&) {
+  std::optional<Failure> recipeLeftOut = recipeLost_;
+  if (!recipeLeftOut) {
+    // A recipe past the reader's bounds (a page used for days) is not written: the picture is.
+    Checked<std::string> recipe = WriteRecipe(recipe_);
+    if (recipe.value) {
+      texts.push_back({std::string(kRecipeKeyword), std::move(*recipe.value)});
+    } else {
+      recipeLeftOut = OwnFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, 0, recipe.refusal);
+    }
   }
-  return CanvasPngBytes(*canvas_, PixelsPerMetre(recipe_.canvas.scale), texts);
+  return {CanvasPngBytes(*canvas_, PixelsPerMetre(recipe_.canvas.scale), texts), std::move(recipeLeftOut)};
 }
 
-Checked<Recipe> RecipeOfPngBytes(std::span<const std::uint8_t> png, ReplayRefusal& refusal) {
-  const PngTexts read = ReadPngTextChunks(png, kMostRecipeBytes + (std::size_t{1} << 20));
-  const auto refuse = [&](ReplayRefusal why, std::string detail) {
-    refusal = why;
-    return Checked<Recipe>{std::nullopt, std::move(detail)};
+Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name) {
+  const PngTextChunks read = ReadPngTextChunks(png, kMostRecipeBytes + (std::size_t{1} << 20), name);
+  const auto refuse = [&](Reason reason, std::string detail = {}) {
+    return Failed(OwnFailure(Action::kReplayPicture, name, reason, 0, std::move(detail)));
   };
-  switch (read.result) {
-    case PngTextsResult::kNotPng: return refuse(ReplayRefusal::kNotPng, "the file is not a PNG");
-    case PngTextsResult::kDamaged: return refuse(ReplayRefusal::kDamagedPng, "the PNG is damaged");
-    case PngTextsResult::kTooMuchText: return refuse(ReplayRefusal::kTooMuchText, "the PNG's texts exceed 65 MiB");
-    case PngTextsResult::kRead: break;
-  }
   const PictureText* found = nullptr;
   for (const PictureText& text : read.texts) {
     if (text.keyword != kRecipeKeyword) continue;
     // The programs write one; two that differ leave no way to tell which one the pixels follow.
-    if (found && found->text != text.text) return refuse(ReplayRefusal::kTwoRecipes, "two recipes that differ");
+    if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, "two that differ");
     found = &text;
   }
-  if (!found) return refuse(ReplayRefusal::kNoRecipe, "no plant recipe");
+  if (!found) throw refuse(Reason::kNoRecipe);
   Checked<Recipe> recipe = ReadRecipe(found->text);
-  if (!recipe.value) return refuse(ReplayRefusal::kDamagedRecipe, recipe.refusal);
-  refusal = ReplayRefusal::kNone;
-  return recipe;
+  if (!recipe.value) throw refuse(Reason::kDamagedRecipe, recipe.refusal);
+  return std::move(*recipe.value);
 }
 
 }  // namespace plant

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/raster_canvas.h"
+#include "failure/failure.h"
 #include "numeric/reseeded_draw.h"
 #include "press/press.h"
 #include "press/recipe.h"
@@ -25,22 +26,10 @@ struct PageFrame {
 };
 using FrameSink = std::function<void(const PageFrame&)>;
 
-// Why a dropped picture could not be drawn again.
-enum class ReplayRefusal {
-  kNone,
-  kNotPng,
-  kDamagedPng,
-  kTooMuchText,
-  kNoRecipe,
-  kTwoRecipes,
-  kDamagedRecipe,   // the recipe's text breaks a rule
-  kCanvasTooLarge,  // more than this page can hold
-  kNotAsRecorded,   // a press did not draw as its recipe says
-};
-
-struct ReplayOutcome {
-  ReplayRefusal refusal = ReplayRefusal::kNone;
-  std::string detail;  // in English, for the browser's console
+// The picture as a PNG, and why it carries no recipe if it does not.
+struct PagePng {
+  std::vector<std::uint8_t> bytes;
+  std::optional<Failure> recipeLeftOut;
 };
 
 // What the page's drawing worker holds: the picture, the generator that carries over from press to
@@ -53,7 +42,8 @@ class PageDrawing {
   // Throws std::bad_alloc when the canvas cannot be had.
   explicit PageDrawing(CanvasSize size);
 
-  // Draws a press, showing frames at checkpoints at most every `frameMilliseconds`.
+  // Draws a press, showing frames at checkpoints at most every `frameMilliseconds`. What the
+  // press does not catch (no memory) comes through, and the recipe is lost: it would not match.
   PressOutcome Press(double IterationCount, std::optional<float> frozenClock, const FrameSink& frames,
                      double frameMilliseconds);
 
@@ -61,12 +51,13 @@ class PageDrawing {
   // and its recipe (the stopped press included); without one, its pictures carry none.
   void Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState, std::optional<Recipe> recipe);
 
-  // Draws a picture again from the recipe the PNG carries, on a canvas of its size, and takes it as
-  // this page's picture; on a refusal nothing here changes.
-  ReplayOutcome Replay(std::span<const std::uint8_t> png, const FrameSink& frames, double frameMilliseconds);
+  // Draws a picture again from the recipe the PNG `name` carries, on a canvas of its size, and takes
+  // it as this page's picture; on a failure, which it gives, nothing here changes.
+  std::optional<Failure> Replay(std::span<const std::uint8_t> png, const std::string& name, const FrameSink& frames,
+                                double frameMilliseconds);
 
   // The picture as a PNG that carries its recipe.
-  std::vector<std::uint8_t> Png() const;
+  PagePng Png() const;
 
   const RasterCanvas& canvas() const { return *canvas_; }
   const Recipe& recipe() const { return recipe_; }
@@ -76,10 +67,11 @@ class PageDrawing {
   std::unique_ptr<RasterCanvas> canvas_;
   Generator generator_;
   Recipe recipe_;
-  bool recipeKept_ = true;  // false once a recipe could not be carried over: it would not match the picture
+  std::optional<Failure> recipeLost_;  // once the recipe no longer matches the picture, why
 };
 
-// The recipe a picture carries, read from its PNG bytes as strictly as plant-render reads a file.
-Checked<Recipe> RecipeOfPngBytes(std::span<const std::uint8_t> png, ReplayRefusal& refusal);
+// The recipe the picture `name` carries, read from its PNG bytes as strictly as plant-render reads
+// a file. Throws Failed.
+Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name);
 
 }  // namespace plant

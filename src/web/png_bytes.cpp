@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "failure/failure.h"
 #include "web/deflate_runs.h"
 #include "web/inflate.h"
 
@@ -125,38 +126,42 @@ std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32
 
 namespace {
 
-struct DamagedPng {};
-struct TooMuchText {};
+// Why a picture from outside is refused, said where it is found.
+[[noreturn]] void Refuse(const std::string& name, Reason reason, std::string detail = {}, long long number = 0) {
+  throw Failed(OwnFailure(Action::kReadPicture, name, reason, number, std::move(detail)));
+}
 
 // One text chunk's keyword and text; `budget` is what text may still take.
-PictureText ReadTextChunk(const std::string& type, std::span<const std::uint8_t> data, std::size_t& budget) {
+PictureText ReadTextChunk(const std::string& type, std::span<const std::uint8_t> data, std::size_t& budget,
+                          std::size_t mostTextBytes, const std::string& name) {
+  const auto damaged = [&] { Refuse(name, Reason::kDamaged, "a " + type + " chunk breaks the PNG rules"); };
   const auto nul = std::find(data.begin(), data.end(), std::uint8_t{0});
-  if (nul == data.end() || nul == data.begin() || nul - data.begin() > 79) throw DamagedPng{};
+  if (nul == data.end() || nul == data.begin() || nul - data.begin() > 79) damaged();
   PictureText text{std::string(data.begin(), nul), {}};
   std::span<const std::uint8_t> rest = data.subspan(static_cast<std::size_t>(nul - data.begin()) + 1);
   bool compressed = type == "zTXt";
   if (type == "iTXt") {
-    if (rest.size() < 2 || rest[1] != 0) throw DamagedPng{};
+    if (rest.size() < 2 || rest[1] != 0) damaged();
     compressed = rest[0] != 0;
     rest = rest.subspan(2);
     for (int field = 0; field < 2; ++field) {  // the language tag and the translated keyword
       const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-      if (end == rest.end()) throw DamagedPng{};
+      if (end == rest.end()) damaged();
       rest = rest.subspan(static_cast<std::size_t>(end - rest.begin()) + 1);
     }
   } else if (compressed) {
-    if (rest.empty() || rest[0] != 0) throw DamagedPng{};
+    if (rest.empty() || rest[0] != 0) damaged();
     rest = rest.subspan(1);
   }
   std::vector<std::uint8_t> inflated;
   if (compressed) {
     Inflated result = InflateZlib(rest, budget);
-    if (result.result == InflateResult::kTooLarge) throw TooMuchText{};
-    if (result.result != InflateResult::kInflated) throw DamagedPng{};
+    if (result.result == InflateResult::kDamaged) Refuse(name, Reason::kDamaged, "a compressed text does not inflate");
+    if (result.result == InflateResult::kTooLarge) Refuse(name, Reason::kTooMuchText, {}, static_cast<long long>(mostTextBytes));
     inflated = std::move(result.bytes);
     rest = inflated;
   }
-  if (rest.size() > budget) throw TooMuchText{};
+  if (rest.size() > budget) Refuse(name, Reason::kTooMuchText, {}, static_cast<long long>(mostTextBytes));
   budget -= rest.size();
   text.text = type == "iTXt" ? std::string(rest.begin(), rest.end()) : Latin1ToUtf8(rest);
   return text;
@@ -164,31 +169,29 @@ PictureText ReadTextChunk(const std::string& type, std::span<const std::uint8_t>
 
 }  // namespace
 
-PngTexts ReadPngTextChunks(std::span<const std::uint8_t> png, std::size_t mostTextBytes) {
+PngTextChunks ReadPngTextChunks(std::span<const std::uint8_t> png, std::size_t mostTextBytes, const std::string& name) {
+  if (png.empty()) Refuse(name, Reason::kEmpty);
   if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) {
-    return {PngTextsResult::kNotPng, {}};
+    Refuse(name, Reason::kNotPng);
   }
-  PngTexts found{PngTextsResult::kRead, {}};
+  PngTextChunks found;
   std::size_t budget = mostTextBytes;
-  try {
-    for (std::size_t at = sizeof kSignature;;) {
-      if (png.size() - at < 12) throw DamagedPng{};  // ends before IEND
-      const std::uint32_t length = Word(png, at);
-      if (length > kLongestChunk || png.size() - at - 12 < length) throw DamagedPng{};
-      const std::span<const std::uint8_t> typeAndData = png.subspan(at + 4, 4 + std::size_t{length});
-      if (Crc32(typeAndData) != Word(png, at + 8 + length)) throw DamagedPng{};
-      const std::string type(typeAndData.begin(), typeAndData.begin() + 4);
-      const std::span<const std::uint8_t> data = typeAndData.subspan(4);
-      const bool first = at == sizeof kSignature;
-      if (first != (type == "IHDR") || (first && length != 13)) throw DamagedPng{};
-      if (type == "IEND") return found;
-      if (type == "tEXt" || type == "zTXt" || type == "iTXt") found.texts.push_back(ReadTextChunk(type, data, budget));
-      at += 12 + std::size_t{length};
+  for (std::size_t at = sizeof kSignature;;) {
+    if (png.size() - at < 12) Refuse(name, Reason::kEndsEarly);  // before IEND
+    const std::uint32_t length = Word(png, at);
+    if (length > kLongestChunk) Refuse(name, Reason::kDamaged, "a chunk is longer than 2^31 - 1 bytes");
+    if (png.size() - at - 12 < length) Refuse(name, Reason::kEndsEarly);
+    const std::span<const std::uint8_t> typeAndData = png.subspan(at + 4, 4 + std::size_t{length});
+    if (Crc32(typeAndData) != Word(png, at + 8 + length)) Refuse(name, Reason::kDamaged, "a chunk's CRC is wrong");
+    const std::string type(typeAndData.begin(), typeAndData.begin() + 4);
+    const std::span<const std::uint8_t> data = typeAndData.subspan(4);
+    const bool first = at == sizeof kSignature;
+    if (first != (type == "IHDR") || (first && length != 13)) Refuse(name, Reason::kDamaged, "IHDR is not its first chunk");
+    if (type == "IEND") return found;
+    if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+      found.texts.push_back(ReadTextChunk(type, data, budget, mostTextBytes, name));
     }
-  } catch (const DamagedPng&) {
-    return {PngTextsResult::kDamaged, {}};
-  } catch (const TooMuchText&) {
-    return {PngTextsResult::kTooMuchText, {}};
+    at += 12 + std::size_t{length};
   }
 }
 

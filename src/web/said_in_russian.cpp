@@ -1,5 +1,7 @@
 #include "web/said_in_russian.h"
 
+#include "failure/failure_words.h"
+
 namespace plant {
 
 std::string PressOutcomeInRussian(const PressOutcome& outcome) {
@@ -7,8 +9,8 @@ std::string PressOutcomeInRussian(const PressOutcome& outcome) {
     case PressResult::kNotANumber:
       return "Введите число.";
     case PressResult::kFailed:
-      // The page's scratch files live in the worker's memory: failing there, they ran out of it.
-      return "Рисунок прерван.\nНе удалось записать или прочитать рабочие файлы рисунка.";
+      // Without a failure only a replayed clock runs out, and the page replays only whole recipes.
+      return outcome.failure ? DrawingFailureInRussian(*outcome.failure) : "Рисунок прерван.";
     case PressResult::kDrawn:
     case PressResult::kNothingToDraw:
     case PressResult::kStopped:
@@ -17,21 +19,14 @@ std::string PressOutcomeInRussian(const PressOutcome& outcome) {
   return {};
 }
 
-std::string ReplayRefusalInRussian(ReplayRefusal refusal) {
-  const std::string notRedrawn = "Рисунок не перерисован.\n";
-  switch (refusal) {
-    case ReplayRefusal::kNone: return {};
-    case ReplayRefusal::kNotPng: return notRedrawn + "Это не файл PNG.";
-    case ReplayRefusal::kDamagedPng: return notRedrawn + "Файл PNG повреждён.";
-    case ReplayRefusal::kTooMuchText: return notRedrawn + "Тексты в файле занимают больше 65 МиБ.";
-    case ReplayRefusal::kNoRecipe:
-      return notRedrawn + "В нём нет рецепта: перерисовать можно только рисунки plant и plant-render.";
-    case ReplayRefusal::kTwoRecipes: return notRedrawn + "В нём два разных рецепта.";
-    case ReplayRefusal::kDamagedRecipe: return notRedrawn + "Его рецепт повреждён.";
-    case ReplayRefusal::kCanvasTooLarge: return notRedrawn + "Для холста его размера не хватает памяти.";
-    case ReplayRefusal::kNotAsRecorded: return notRedrawn + "Его рецепт повреждён: рисунок выходит не таким, как записано.";
-  }
-  return notRedrawn;
+std::string DrawingFailureInRussian(const Failure& failure) { return "Рисунок прерван.\n" + InRussian(failure); }
+
+std::string ReplayFailureInRussian(const Failure& failure) { return "Рисунок не перерисован.\n" + InRussian(failure); }
+
+std::string RecipeLeftOutInRussian(const Failure& failure) {
+  return "Рисунок сохранён без рецепта: plant-render --replay его не повторит.\n" + InRussian(failure);
 }
+
+std::string SavingFailureInRussian(const Failure& failure) { return "Рисунок не сохранён.\n" + InRussian(failure); }
 
 }  // namespace plant

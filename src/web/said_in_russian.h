@@ -2,18 +2,19 @@
 
 #include <string>
 
+#include "failure/failure.h"
 #include "press/press.h"
-#include "web/page_drawing.h"
 
 namespace plant {
 
-// Everything the page says, in the window's Russian. How a press ended is put into words in this
-// one place; the page never reads English text.
+// Everything the page says, in the window's Russian and from the one table of failures (see
+// failure/failure_words.h). How a press ended is put into words in this one place.
 std::string PressOutcomeInRussian(const PressOutcome& outcome);
-std::string ReplayRefusalInRussian(ReplayRefusal refusal);
-
-// A drawing that ran out of memory outright, and a picture that could not be saved for want of it.
-inline constexpr const char* kDrawingOutOfMemory = "Рисунок прерван.\nНе хватает памяти.";
-inline constexpr const char* kSavingOutOfMemory = "Рисунок не сохранён.\nНе хватает памяти.";
+// A drawing that ended on what the press does not catch (memory); a picture that could not be
+// drawn again; a picture saved without its recipe, or not saved.
+std::string DrawingFailureInRussian(const Failure& failure);
+std::string ReplayFailureInRussian(const Failure& failure);
+std::string RecipeLeftOutInRussian(const Failure& failure);
+std::string SavingFailureInRussian(const Failure& failure);
 
 }  // namespace plant

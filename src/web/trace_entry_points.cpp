@@ -36,18 +36,21 @@ EMSCRIPTEN_KEEPALIVE int plant_trace_press(double IterationCount, double frozenC
 }
 
 // Every press of the recipe a PNG carries, as plant-render --replay draws them: 0 when all drew as
-// recorded, else a ReplayRefusal.
+// recorded, 1 when the recipe cannot be read, 2 when a press did not draw as recorded.
 EMSCRIPTEN_KEEPALIVE int plant_trace_replay(const std::uint8_t* png, int length) {
-  plant::ReplayRefusal refusal = plant::ReplayRefusal::kNone;
-  const plant::Checked<plant::Recipe> recipe = plant::RecipeOfPngBytes({png, static_cast<std::size_t>(length)}, refusal);
-  if (!recipe.value) return static_cast<int>(refusal);
+  plant::Recipe recipe;
+  try {
+    recipe = plant::RecipeOfPngBytes({png, static_cast<std::size_t>(length)}, "the picture");
+  } catch (const plant::Failed&) {
+    return 1;
+  }
   plant::TraceCanvas trace = TraceToPage();
   plant::Generator generator;
-  for (const plant::PressRecord& record : recipe.value->presses) {
+  for (const plant::PressRecord& record : recipe.presses) {
     plant::PressContext context(generator);
     plant::ReplayInto(context, record);
     const plant::PressOutcome outcome = plant::DrawPlant(trace, record.IterationCount, context);
-    if (!plant::ReplayedAsRecorded(record, outcome, context.clock)) return static_cast<int>(plant::ReplayRefusal::kNotAsRecorded);
+    if (!plant::ReplayedAsRecorded(record, outcome, context.clock)) return 2;
   }
   trace.Flush();
   return 0;

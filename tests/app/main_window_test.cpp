@@ -24,7 +24,9 @@
 
 #include "picture/png_reader.h"
 #include "picture/recipe_png.h"
+#include "failure/failure_words.h"
 #include "press/press_record.h"
+#include "support/outcome_words.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -258,7 +260,7 @@ std::vector<std::uint32_t> Replayed(const plant::Recipe& recipe) {
     plant::PressContext context(generator);
     plant::ReplayInto(context, press);
     const plant::PressOutcome outcome = plant::DrawPlant(canvas, press.IterationCount, context);
-    EXPECT_TRUE(plant::ReplayedAsRecorded(press, outcome, context.clock)) << outcome.message;
+    EXPECT_TRUE(plant::ReplayedAsRecorded(press, outcome, context.clock)) << plant::testing::FailureWords(outcome);
   }
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < canvas.height(); ++y) {
@@ -285,9 +287,11 @@ TEST_F(MainWindowTest, SavesOnlyIntoRegularFiles) {
       {"/dev/null", "это не обычный файл"},
   };
   for (const auto& c : cases) {
-    QString failure;
-    EXPECT_FALSE(kept.Save(QString::fromStdString(c.path), failure)) << c.path;
-    EXPECT_TRUE(failure.contains(QString::fromUtf8(c.says.c_str()))) << c.path << ": " << failure.toStdString();
+    const std::optional<plant::Failure> failure = kept.Save(QString::fromStdString(c.path));
+    ASSERT_TRUE(failure) << c.path;
+    EXPECT_EQ(failure->action, plant::Action::kWriteOutput);
+    const std::string said = plant::InRussian(*failure);
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.path << ": " << said;
   }
   std::remove(fifo.c_str());
 }
@@ -327,10 +331,9 @@ TEST_F(MainWindowTest, KeepsStopsAndRedrawsWhatItShows) {
   chooser.stop();
   const plant::DecodedPng file = plant::ReadPng(saved);
   EXPECT_EQ(file.pixels, Pixels(window->picture()));
-  const plant::Checked<plant::Recipe> recipe = plant::RecipeOfPicture(saved);
-  ASSERT_TRUE(recipe.value) << recipe.refusal;
-  EXPECT_EQ(*recipe.value, window->recipe());
-  EXPECT_EQ(Replayed(*recipe.value), file.pixels);
+  const plant::Recipe recipe = plant::RecipeOfPicture(saved);
+  EXPECT_EQ(recipe, window->recipe());
+  EXPECT_EQ(Replayed(recipe), file.pixels);
   std::remove(saved.c_str());
 
   window->CopyPicture();

@@ -144,7 +144,7 @@ TEST_F(CrownTest, ADrawOfZeroStandsTheTrunkUpright) {
 TEST(CrownSeeds, FollowTheNumberRules) {
   // clock * 100 + 2.35 widens to double at once; clock * 100 + 8 is rounded to single first.
   CrownState first;
-  first.passExit = 2.35;
+  first.PassFactor = 2.35;
   EXPECT_EQ(RepetitionSeed(43200.25f, first), 4320027);
   CrownState later;
   later.Level = 8;

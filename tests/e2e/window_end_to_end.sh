@@ -9,9 +9,9 @@ export LC_ALL=C.UTF-8  # xdotool matches the dialog's Russian title only in a UT
 plant=$1
 render=$2
 work=$3
-rm -rf "$work" && mkdir -p "$work/tmp" "$work/runtime"
-chmod 700 "$work/runtime"
-export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
+rm -rf "$work" && mkdir -p "$work/tmp"
+export TMPDIR=$work/tmp
+source "$(dirname "$0")/../support/own_home.sh"
 answer=2
 clock=43200.25
 

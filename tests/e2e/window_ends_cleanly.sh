@@ -7,9 +7,8 @@
 set -euo pipefail
 plant=$1
 work=$2
-rm -rf "$work" && mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/../support/own_home.sh"
 ulimit -c 0  # SIGQUIT would dump a core
 failures=0
 

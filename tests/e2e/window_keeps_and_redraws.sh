@@ -13,11 +13,10 @@ set -euo pipefail
 plant=$1
 render=$2
 work=$3
-rm -rf "$work" && mkdir -p "$work/tmp" "$work/runtime" "$work/home/Pictures"
-chmod 700 "$work/runtime"
+rm -rf "$work" && mkdir -p "$work/tmp" "$work/home/Pictures"
 # Scratch files, the save dialog's folders and Qt's settings all stay in the work directory.
-export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export TMPDIR=$work/tmp
+source "$(dirname "$0")/../support/own_home.sh"
 # xdotool matches the Russian titles only under a UTF-8 locale.
 export LC_ALL=C.UTF-8
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING

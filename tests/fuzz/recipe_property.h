@@ -56,10 +56,11 @@ inline void CheckRecipeProperties(const std::uint8_t* data, std::size_t size) {
     return;
   }
   if (!read.refusal.empty() || !RecipeObeysTheRules(*read.value)) std::abort();
-  const std::string written = WriteRecipe(*read.value);  // throws, and so fails, if the writer disagrees
-  const Checked<Recipe> again = ReadRecipe(written);
+  const Checked<std::string> written = WriteRecipe(*read.value);
+  if (!written.value) std::abort();  // the writer disagrees with the reader
+  const Checked<Recipe> again = ReadRecipe(*written.value);
   if (!again.value || !(*again.value == *read.value)) std::abort();
-  if (WriteRecipe(*again.value) != written) std::abort();
+  if (WriteRecipe(*again.value).value != written.value) std::abort();
 }
 
 }  // namespace plant::testing

@@ -2,18 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include <unistd.h>
 
 namespace plant {
 namespace {
 
-TEST(Clock, FrozenClockAlwaysSaysItsValue) {
-  Clock clock = Clock::Frozen(43200.25f);
-  EXPECT_EQ(clock.SecondsSinceMidnight(), 43200.25f);
-  EXPECT_EQ(clock.SecondsSinceMidnight(), 43200.25f);
+// A replayed clock gives an earlier drawing's readings in order, run by run, keeps them as it gives
+// them, and says when they are all given and when a drawing asks for more than there were.
+TEST(Clock, ReplayedClockGivesEveryRecordedReadingInOrderAndNoMore) {
+  const std::vector<ClockRun> recorded = {{43200.25f, 3}, {-0.0f, 1}, {0.0f, 2}, {43200.25f, 1}};
+  Clock clock = Clock::Replayed(recorded);
+  std::vector<std::uint32_t> given;
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_FALSE(clock.allReplayed()) << i;
+    given.push_back(std::bit_cast<std::uint32_t>(clock.SecondsSinceMidnight()));
+  }
+  EXPECT_TRUE(clock.allReplayed());
+  const std::uint32_t noon = std::bit_cast<std::uint32_t>(43200.25f), minusZero = 0x80000000u;
+  EXPECT_EQ(given, (std::vector<std::uint32_t>{noon, noon, noon, minusZero, 0, 0, noon}));
+  EXPECT_EQ(clock.readings(), recorded);
+  EXPECT_THROW(clock.SecondsSinceMidnight(), ClockReadingsUsedUp);
 }
 
 // Seconds since local midnight for a coarse real-time reading, worked out independently.

@@ -49,11 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleLoopCase{"NegativeStepCountsDown", 3, 1, -1, 3, 1, 0}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CountingLoop, AccumulatedCounterDiffersFromTheMultipliedOne) {
-  // start + 161 * step would lose the last row of the fill band.
-  EXPECT_EQ(-1.1 + 161 * 0.1, 15.000000000000002);
-}
-
 TEST(CountingLoop, SixteenBitCountersLeaveTheirExitValue) {
   int runs = 0;
   EXPECT_EQ(CountingLoop<std::int16_t>(0, 1750, 10, [&](std::int16_t) { ++runs; }), 1760);

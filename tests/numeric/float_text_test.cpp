@@ -45,7 +45,7 @@ TEST(FloatTextTest, ShortestTextEqualsTheStandardLibrarysForDoubles) {
     patterns.push_back(std::uint64_t(exponent) << 52 | 1);
   }
   std::mt19937_64 random(20240601);
-  for (int i = 0; i < 20000; ++i) patterns.push_back(random() & ~(std::uint64_t{0x7FF} << 52) | (random() % 2046) << 52);
+  for (int i = 0; i < 20000; ++i) patterns.push_back((random() & ~(std::uint64_t{0x7FF} << 52)) | (random() % 2046) << 52);
   for (const double value : {0.0, -0.0, 1.0, 1e5, 1e-4, 100000.0, 43200.25, 5e-324, 1.7976931348623157e308,
                              2.2250738585072014e-308, 0.1, 123456789012345680.0, 1e22, 1e21, 9007199254740993.0}) {
     patterns.push_back(std::bit_cast<std::uint64_t>(value));
@@ -60,7 +60,7 @@ TEST(FloatTextTest, ShortestTextEqualsTheStandardLibrarysForSingles) {
     patterns.push_back(exponent << 23 | 1);
   }
   std::mt19937 random(20240602);
-  for (int i = 0; i < 20000; ++i) patterns.push_back(random() & ~(0xFFu << 23) | (random() % 254) << 23);
+  for (int i = 0; i < 20000; ++i) patterns.push_back((random() & ~(0xFFu << 23)) | (random() % 254) << 23);
   for (const float value : {43200.25f, 86399.99f, 0.001f, 1e-45f, 3.4028235e38f, 12345.678f, 16777217.0f}) {
     patterns.push_back(std::bit_cast<std::uint32_t>(value));
   }
@@ -74,7 +74,9 @@ void ExpectSameReading(std::string_view text) {
   const auto b = portable::ReadNumber(text.data(), text.data() + text.size(), portable);
   EXPECT_EQ(a.ec, b.ec) << text;
   EXPECT_EQ(a.ptr - text.data(), b.ptr - text.data()) << text;
-  if (!std::isnan(standard)) EXPECT_EQ(standard, portable) << text;
+  if (!std::isnan(standard)) {
+    EXPECT_EQ(standard, portable) << text;
+  }
   EXPECT_EQ(std::signbit(standard), std::signbit(portable)) << text;
   EXPECT_EQ(std::isnan(standard), std::isnan(portable)) << text;
 }

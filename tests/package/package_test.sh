@@ -7,6 +7,7 @@ set -euo pipefail
 build=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/../support/own_home.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }

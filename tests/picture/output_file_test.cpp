@@ -33,11 +33,11 @@ mode_t ModeOf(const std::string& path) {
   return status.st_mode;
 }
 
-// The message of the OutputError that `action` throws.
+// The English words of the failure that `action` throws.
 std::string ErrorFrom(const std::function<void()>& action) {
   try {
     action();
-  } catch (const OutputError& error) {
+  } catch (const Failed& error) {
     return error.what();
   }
   return "(no error)";

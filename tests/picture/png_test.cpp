@@ -10,13 +10,15 @@
 
 #include "canvas/palette.h"
 #include "picture/png_reader.h"
+#include "picture/png_texts.h"
 #include "picture/png_writer.h"
+#include "support/png_chunks.h"
 #include "support/temporary_directory.h"
 
 namespace plant {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace testing;  // the chunk tools
 
 // Odd sizes, so packed rows end in a partial byte.
 constexpr int kWidth = 37;
@@ -64,45 +66,11 @@ void ExpectTestPicture(const DecodedPng& picture, const std::vector<Rgb>& palett
   }
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary) << std::string(bytes.begin(), bytes.end());
-}
-
-struct Chunk { std::size_t offset; std::uint32_t length; std::string type; };  // offset of its length field
-
-void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
-}
-
-std::vector<Chunk> Chunks(const Bytes& png) {
-  std::vector<Chunk> chunks;
-  for (std::size_t at = 8; at + 12 <= png.size(); at += 12 + chunks.back().length) {
-    const std::uint32_t length = std::uint32_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-    chunks.push_back({at, length, std::string(png.begin() + at + 4, png.begin() + at + 8)});
-  }
-  return chunks;
-}
-
-Chunk First(const Bytes& png, const std::string& type) {
-  for (const Chunk& chunk : Chunks(png)) if (chunk.type == type) return chunk;
-  throw std::runtime_error("no " + type + " chunk");
-}
-
-// Recomputes a chunk's CRC after its data was changed on purpose.
-void FixCrc(Bytes& png, const Chunk& chunk) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = chunk.offset + 4; i < chunk.offset + 8 + chunk.length; ++i) {
-    crc ^= png[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  PutU32(png, chunk.offset + 8 + chunk.length, ~crc);
-}
-
-// The message of the PictureError that `action` throws.
+// The English words of the failure that `action` throws.
 std::string ErrorFrom(const std::function<void()>& action) {
   try {
     action();
-  } catch (const PictureError& error) {
+  } catch (const Failed& error) {
     return error.what();
   }
   return "(no error)";
@@ -122,7 +90,7 @@ class PngTest : public ::testing::Test {
     EXPECT_EQ(std::fclose(file), 0);
     return path;
   }
-  testing::TemporaryDirectory directory;
+  TemporaryDirectory directory;
 };
 
 TEST_F(PngTest, IndexedAndRgbPicturesComeBackWithTheirTextsAndDensity) {
@@ -142,7 +110,7 @@ TEST_F(PngTest, IndexedAndRgbPicturesComeBackWithTheirTextsAndDensity) {
     ExpectTestPicture(picture, palette);
     EXPECT_EQ(picture.texts, metadata.texts);
     EXPECT_EQ(picture.pixelsPerMetre, 3780u);
-    EXPECT_EQ(ReadPngTexts(path), metadata.texts);
+    EXPECT_EQ(ReadPngTexts(path).texts, metadata.texts);
 
     // Every text precedes the image data, and long ones are compressed.
     std::vector<std::string> types;
@@ -174,7 +142,7 @@ TEST_F(PngTest, TextsAfterTheImageDataAreFoundInFileOrder) {
   WriteBytes(path, png);
   const std::vector<PngText> expected = {{"Software", "second"}, {"Title", "first"}};
   EXPECT_EQ(ReadPng(path).texts, expected);
-  EXPECT_EQ(ReadPngTexts(path), expected);
+  EXPECT_EQ(ReadPngTexts(path).texts, expected);
 }
 
 // Kinds of PNG this program never writes, made with libspng itself: all come back as opaque RGB,
@@ -251,11 +219,9 @@ TEST_F(PngTest, DamagedOrOversizedFilesAreRefusedWithTheReason) {
     Bytes png = directory.Read("picture.png");
     if (test.damage) test.damage(png);
     WriteBytes(path, png);
-    for (const std::string& message : {ErrorFrom([&] { ReadPng(path, test.limits); }),
-                                       ErrorFrom([&] { ReadPngTexts(path, test.limits); })}) {
-      EXPECT_TRUE(Mentions(message, "Cannot read " + path + ": "));
-      EXPECT_TRUE(Mentions(message, test.reason));
-    }
+    const std::string message = ErrorFrom([&] { ReadPng(path, test.limits); });
+    EXPECT_TRUE(Mentions(message, "Cannot read " + path + ": "));
+    EXPECT_TRUE(Mentions(message, test.reason));
   }
 }
 

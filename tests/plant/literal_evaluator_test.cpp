@@ -1,4 +1,4 @@
-#include "plant/literal_plant_body.h"
+#include "support/literal_plant_body.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,16 @@
 #include "plant/outlines_on_pixels.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "canvas/raster_canvas.h"
 #include "plant/plant_body.h"
@@ -56,6 +66,53 @@ TEST(OutlinesOnPixels, AStopComesBetweenStagesNeverInsideOne) {
   RasterCanvas stem(400, 560);
   DrawBaseStem(stem);
   EXPECT_EQ(DifferingPixels(stemOnly, stem), 0u);
+}
+
+// Where no second thread can start (too little memory for its stack), the outlines are drawn on
+// one thread, dot for dot the same, rather than ending the drawing.
+TEST(OutlinesOnPixels, WithoutASecondThreadTheSamePictureIsDrawnOnOne) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitiser's shadow memory does not fit under an address-space limit";
+#endif
+  RasterCanvas twoThreads(641, 479);
+  DrawPlantBody(twoThreads);
+  const pid_t child = fork();
+  if (child == 0) {
+    RasterCanvas oneThread(641, 479);
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    // Room for the drawing's small allocations, none for a thread's 8 MiB stack.
+    const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit tight{now + (2 << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &tight);
+    // Stacks of threads that ended are kept for new ones: these take them all, until none is left.
+    std::atomic<bool> release = false;
+    std::vector<std::thread> holders;
+    for (;;) {
+      try {
+        holders.emplace_back([&] {
+          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+      } catch (const std::system_error&) {
+        break;
+      }
+      if (holders.size() == 100) _exit(2);
+    }
+    int result = 3;
+    try {
+      DrawPlantBody(oneThread);
+      result = DifferingPixels(oneThread, twoThreads) == 0 ? 0 : 1;
+    } catch (...) {
+    }
+    release = true;
+    for (std::thread& holder : holders) holder.join();
+    _exit(result);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: pixels differ, 2: a thread could still start, 3: the drawing failed";
 }
 
 }  // namespace

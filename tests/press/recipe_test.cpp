@@ -34,7 +34,7 @@ TEST(Recipe, WritesTheDocumentedText) {
                            "press 2 drawn\nclock 43200.25*22401 43200.26*18\n"
                            "press 5 stopped 17\n"
                            "press 1 failed 3\nclock 43200.25*5\n";
-  EXPECT_EQ(WriteRecipe(recipe), text);
+  EXPECT_EQ(WriteRecipe(recipe).value, text);
   const Checked<Recipe> read = ReadRecipe(text);
   ASSERT_TRUE(read.value) << read.refusal;
   EXPECT_EQ(*read.value, recipe);
@@ -56,12 +56,12 @@ TEST(Recipe, RoundTripsARealisticSession) {
                                   {std::numeric_limits<float>::denorm_min(), 1}, {1e-5f, 7}}));
   recipe.presses.push_back(Press(7, PressEnding::kDrawn, 0, longRecord));
 
-  const std::string text = WriteRecipe(recipe);
+  const std::string text = *WriteRecipe(recipe).value;
   const Checked<Recipe> read = ReadRecipe(text);
   ASSERT_TRUE(read.value) << read.refusal;
   EXPECT_EQ(*read.value, recipe);
   EXPECT_TRUE(std::signbit(read.value->presses[4].clock[0].seconds));
-  EXPECT_EQ(WriteRecipe(*read.value), text);
+  EXPECT_EQ(WriteRecipe(*read.value).value, text);
 }
 
 TEST(Recipe, ClockReadingsGatherIntoRuns) {
@@ -191,7 +191,7 @@ TEST(Recipe, RefusesWhatPassesItsBounds) {
 // A recipe the reader would refuse, or read otherwise, is never written.
 TEST(Recipe, RefusesToWriteWhatCannotBeReadBack) {
   const Recipe good{"plant 1.1.0", {100, 100, 1}, {Press(3, PressEnding::kDrawn, 0, {{1.0f, 2}})}};
-  ASSERT_NO_THROW(WriteRecipe(good));
+  ASSERT_TRUE(WriteRecipe(good).value);
   const struct {
     std::function<void(Recipe&)> change;
     std::string refusal;
@@ -214,12 +214,9 @@ TEST(Recipe, RefusesToWriteWhatCannotBeReadBack) {
   for (const auto& c : cases) {
     Recipe recipe = good;
     c.change(recipe);
-    try {
-      WriteRecipe(recipe);
-      ADD_FAILURE() << "written: " << c.refusal;
-    } catch (const std::invalid_argument& refusal) {
-      EXPECT_NE(std::string(refusal.what()).find(c.refusal), std::string::npos) << refusal.what();
-    }
+    const Checked<std::string> written = WriteRecipe(recipe);
+    EXPECT_FALSE(written.value) << "written: " << c.refusal;
+    EXPECT_NE(written.refusal.find(c.refusal), std::string::npos) << written.refusal;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -8,6 +9,7 @@
 #include "press/press.h"
 #include "press/press_record.h"
 #include "support/faulty_file_system.h"
+#include "support/outcome_words.h"
 #include "support/temporary_directory.h"
 
 namespace plant {
@@ -32,19 +34,23 @@ class ReplayTest : public ::testing::Test {
 };
 
 TEST_F(ReplayTest, EveryEndingDrawsAgainExactly) {
+  using Call = FaultyFileSystem::Call;
   const struct {
     const char* name;
     std::uint64_t stopAt;  // 0: no stop
-    int failingWrite;      // 0: no failure
+    Call failingCall;      // fails at its nth call, unless nth is 0
+    int nth;
     PressResult result;
-    bool failingDeletion = false;
   } cases[] = {
-      {"drawn", 0, 0, PressResult::kDrawn},
-      {"stopped among the leaves", 4, 0, PressResult::kStopped},
-      {"stopped in the second crown", kPlantBodyCheckpoints + kCheckpointsPerCrown + 3, 0, PressResult::kStopped},
-      {"failed at the first write", 0, 1, PressResult::kFailed},
-      {"failed in the second crown", 0, 200, PressResult::kFailed},
-      {"failed deleting the files", 0, 0, PressResult::kFailed, true},
+      {"drawn", 0, Call::kWriteAt, 0, PressResult::kDrawn},
+      {"stopped among the leaves", 4, Call::kWriteAt, 0, PressResult::kStopped},
+      {"stopped in the second crown", kPlantBodyCheckpoints + kCheckpointsPerCrown + 3, Call::kWriteAt, 0, PressResult::kStopped},
+      {"failed before any access", 0, Call::kMakeDirectory, 1, PressResult::kFailed},
+      {"failed at the first write", 0, Call::kWriteAt, 1, PressResult::kFailed},
+      {"failed in the second crown", 0, Call::kWriteAt, 200, PressResult::kFailed},
+      // After the last access: the drawing is whole, and its record says it failed just past it.
+      {"failed deleting the files", 0, Call::kUnlinkAt, 1, PressResult::kFailed},
+      {"failed removing the directory", 0, Call::kRemoveDirectory, 1, PressResult::kFailed},
   };
   for (const auto& c : cases) {
     RasterCanvas original(300, 240, 2), replayed(300, 240, 2);
@@ -53,21 +59,23 @@ TEST_F(ReplayTest, EveryEndingDrawsAgainExactly) {
     for (Generator* generator : {&first, &second}) generator->ReseededDraw(7);
 
     FaultyFileSystem failing;
-    if (c.failingWrite) failing.FailOn(FaultyFileSystem::Call::kWriteAt, c.failingWrite, ENOSPC);
-    if (c.failingDeletion) failing.FailOn(FaultyFileSystem::Call::kUnlinkAt, 1, EACCES);
+    if (c.nth != 0) failing.FailOn(c.failingCall, c.nth, EACCES);
     PressContext live(first);
     live.fileSystem = &failing;
     live.stopAtCheckpoint = c.stopAt;  // stands for a person's stop at that checkpoint
     const PressOutcome drawn = DrawPlant(original, 3, live);
-    ASSERT_EQ(drawn.result, c.result) << c.name << ": " << drawn.message;
+    ASSERT_EQ(drawn.result, c.result) << c.name << ": " << testing::FailureWords(drawn);
     const PressRecord record = RecordOf(3, drawn, live.clock);
 
     PressContext again(second);
     ReplayInto(again, record);
     const PressOutcome redrawn = DrawPlant(replayed, record.IterationCount, again);
-    EXPECT_TRUE(ReplayedAsRecorded(record, redrawn, again.clock)) << c.name << ": " << redrawn.message;
+    EXPECT_TRUE(ReplayedAsRecorded(record, redrawn, again.clock)) << c.name << ": " << testing::FailureWords(redrawn);
     EXPECT_EQ(DifferingPixels(original, replayed), 0u) << c.name;
     EXPECT_EQ(first.ReseededDraw(11), second.ReseededDraw(11)) << c.name << ": the generator carries on alike";
+    if (c.failingCall == Call::kRemoveDirectory) {
+      for (const std::string& left : temporary.Entries()) rmdir(temporary.File(left).c_str());
+    }
     EXPECT_TRUE(temporary.Entries().empty()) << c.name;
   }
 }

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "failure/failure.h"
 #include "support/temporary_directory.h"
 
 namespace plant {
@@ -168,8 +169,8 @@ TEST(StopOnSignals, AThreadThatCannotStartIsAnErrorToReport) {
     try {
       StopOnSignals stopper;
       return 20;
-    } catch (const std::system_error& failure) {
-      if (std::strstr(failure.what(), "cannot start the thread that waits for signals") == nullptr) return 21;
+    } catch (const Failed& failed) {
+      if (failed.failure().action != Action::kStartSignalWaiter || failed.failure().error != EAGAIN) return 21;
     }
     sigset_t blocked;
     pthread_sigmask(SIG_BLOCK, nullptr, &blocked);

@@ -1,12 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <chrono>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -21,25 +15,14 @@
 #include "picture/png_reader.h"
 #include "picture/png_writer.h"
 #include "plant/plant_body.h"
+#include "support/process.h"
 #include "support/recording_canvas.h"
 #include "support/temporary_directory.h"
 
 namespace {
 
-struct RenderRun {
-  int status;
-  std::string out;
-};
-
-// Runs a shell command line with its error output folded into its output.
-RenderRun RunCommand(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using plant::testing::RunCommand;
+using RenderRun = plant::testing::CommandRun;
 
 // Runs plant-render with the arguments; `prefix` goes before it on the shell's command line
 // (environment, limits).
@@ -207,46 +190,6 @@ TEST(PlantRender, FileFaultsEndTheDrawingInWords) {
     EXPECT_NE(device.out.find("Cannot write /dev/full: No space left on device"), std::string::npos) << device.out;
   }
   EXPECT_TRUE(temporary.Entries().empty());
-}
-
-// Starts plant-render in the background with TMPDIR set.
-pid_t Start(const std::vector<std::string>& arguments, const std::string& tmpdir) {
-  std::vector<std::string> words = {PLANT_RENDER};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string environment = "TMPDIR=" + tmpdir;
-  char* envp[] = {environment.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-TEST(PlantRender, SignalsStopTheDrawingAndRemoveTheScratchFiles) {
-  for (int signal : {SIGINT, SIGTERM}) {
-    plant::testing::TemporaryDirectory temporary;
-    const pid_t pid = Start({"--answer", "100000", "--size", "64x48", "--output", "/dev/null"}, temporary.path());
-    ASSERT_GT(pid, 0);
-    // Wait until the crowns are growing: the private directory holds its four files.
-    bool growing = false;
-    for (int i = 0; i < 500 && !growing; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      const std::vector<std::string> entries = temporary.Entries();
-      growing = entries.size() == 1 && plant::testing::TemporaryDirectory::ListDirectory(temporary.File(entries[0])).size() == 4;
-    }
-    ASSERT_TRUE(growing);
-    kill(pid, signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
-    EXPECT_TRUE(temporary.Entries().empty()) << "signal " << signal;
-  }
 }
 
 TEST(PlantRender, TwoAtOnceDrawWhatOneDrawsAlone) {

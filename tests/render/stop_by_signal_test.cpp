@@ -20,47 +20,25 @@
 #include <thread>
 #include <vector>
 
+#include "support/process.h"
 #include "support/temporary_directory.h"
 
 namespace {
 
 using plant::testing::TemporaryDirectory;
+using plant::testing::WaitAtMost;
+using plant::testing::WaitUntilGrowing;
 
 const int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2,  SIGALRM,  SIGVTALRM,
                               SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
 
-// Starts plant-render as a shell would, whatever this test inherited: every signal at its default
-// disposition and unblocked; no core dumps. Its standard output and error go to `out` and `err`, or
-// to /dev/null.
+// Starts plant-render in the background with TMPDIR set; its standard output and error go to `out`
+// and `err`, or to /dev/null.
 pid_t Start(const std::vector<std::string>& arguments, const std::string& tmpdir, int out = -1, int err = -1,
             std::optional<rlim_t> fileSizeLimit = std::nullopt) {
   std::vector<std::string> words = {PLANT_RENDER};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string environment = "TMPDIR=" + tmpdir;
-  char* envp[] = {environment.data(), nullptr};
-
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // Only async-signal-safe calls from here on.
-  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  const rlimit noCore{0, 0};
-  setrlimit(RLIMIT_CORE, &noCore);
-  if (fileSizeLimit) {
-    const rlimit fileSize{*fileSizeLimit, *fileSizeLimit};
-    setrlimit(RLIMIT_FSIZE, &fileSize);
-  }
-  const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-  dup2(out >= 0 ? out : devNull, 1);
-  dup2(err >= 0 ? err : devNull, 2);
-  dup2(devNull, 0);
-  execve(argv[0], argv.data(), envp);
-  _exit(127);
+  return plant::testing::StartProcess(words, {{"TMPDIR=" + tmpdir}, out, err, fileSizeLimit});
 }
 
 // Everything a descriptor gives until its end, then closes it.
@@ -80,16 +58,6 @@ std::string Lowercase(std::string text) {
 
 bool DiedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
 
-// Waits until the crowns are growing: TMPDIR holds the private directory with its four files.
-bool WaitUntilGrowing(const TemporaryDirectory& temporary) {
-  for (int i = 0; i < 1000; ++i) {
-    const std::vector<std::string> entries = temporary.Entries();
-    if (entries.size() == 1 && TemporaryDirectory::ListDirectory(temporary.File(entries[0])).size() == 4) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 TEST(StopBySignal, EverySignalThatEndsAProcessStopsTheDrawingCleanly) {
   for (int signal : kEndingSignals) {
     TemporaryDirectory temporary;
@@ -106,18 +74,6 @@ TEST(StopBySignal, EverySignalThatEndsAProcessStopsTheDrawingCleanly) {
     EXPECT_TRUE(DiedBy(status, signal)) << strsignal(signal) << ": wait status " << status;
     EXPECT_TRUE(temporary.Entries().empty()) << strsignal(signal) << ": left " << temporary.Entries().front();
   }
-}
-
-// Ends within `seconds` by itself, or is killed: the wait status, or nothing.
-std::optional<int> WaitAtMost(pid_t pid, int seconds) {
-  for (int i = 0; i < seconds * 100; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return std::nullopt;
 }
 
 // A stop reaches the program however it waits: opening a FIFO nobody reads or writes, writing to a

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "press/press.h"
+#include "support/outcome_words.h"
 #include "support/recording_canvas.h"
 #include "support/temporary_directory.h"
 
@@ -113,7 +114,7 @@ TEST_F(StaleDirectoriesTest, TheNextDrawingRemovesOnlyWhatKilledDrawingsLeft) {
   }
 
   const PressOutcome outcome = Draw();
-  ASSERT_EQ(outcome.result, PressResult::kDrawn) << outcome.message;
+  ASSERT_EQ(outcome.result, PressResult::kDrawn) << testing::FailureWords(outcome);
 
   std::vector<std::string> kept = {"plant-al1ve0", "plant-y0ung0", "plant-n0tes0", "plant-n3sted", "plant-toolong",
                                    "plant-sh0rt",  "other-abc123", "plant-f1le00", "plant-l1nk00", "plant-l1nked"};

@@ -13,7 +13,7 @@ namespace plant::testing {
 // be preceded by something done behind the store's back. It also logs what is deleted.
 class FaultyFileSystem : public FileSystem {
  public:
-  enum class Call { kMakeDirectory, kOpenAt, kReadAt, kWriteAt, kStatus, kClose, kUnlinkAt, kLock };
+  enum class Call { kMakeDirectory, kOpen, kOpenAt, kReadAt, kWriteAt, kStatus, kClose, kUnlinkAt, kLock, kRemoveDirectory };
 
   void FailOn(Call call, int nth, int error, ssize_t shortResult = -1) {
     call_ = call, nth_ = nth, error_ = error, shortResult_ = shortResult;
@@ -27,7 +27,10 @@ class FaultyFileSystem : public FileSystem {
     if (Fails(Call::kMakeDirectory)) return nullptr;
     return real_.MakeTemporaryDirectory(pathTemplate);
   }
-  int Open(const char* path, int flags) override { return real_.Open(path, flags); }
+  int Open(const char* path, int flags) override {
+    if (Fails(Call::kOpen)) return -1;
+    return real_.Open(path, flags);
+  }
   int OpenAt(int directory, const char* name, int flags, mode_t mode) override {
     if (++openAts_ == actionAt_ && action_) action_();
     if (Fails(Call::kOpenAt)) return -1;
@@ -65,6 +68,7 @@ class FaultyFileSystem : public FileSystem {
   }
   int RemoveDirectory(const char* path) override {
     removedDirectories.push_back(path);
+    if (Fails(Call::kRemoveDirectory)) return -1;  // and the directory stays, as it would
     return real_.RemoveDirectory(path);
   }
 

@@ -69,8 +69,7 @@ TEST(PngBytesTest, ReadsEveryKindOfTextChunkLibspngWrites) {
   // tEXt, zTXt, and iTXt for the UTF-8 one.
   const std::vector<PngText> texts = {{"short", "plain"}, {"long", std::string(3000, 'x')}, {"Title", "Растение"}};
   const Bytes png = LibspngPng(directory, texts);
-  const PngTexts read = ReadPngTextChunks(png, 1 << 20);
-  ASSERT_EQ(read.result, PngTextsResult::kRead);
+  const PngTextChunks read = ReadPngTextChunks(png, 1 << 20, "spng.png");
   ASSERT_EQ(read.texts.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(read.texts[i].keyword, texts[i].keyword);
@@ -78,32 +77,50 @@ TEST(PngBytesTest, ReadsEveryKindOfTextChunkLibspngWrites) {
   }
 }
 
+// The reason a picture's texts are refused for, or none when they are read.
+std::optional<Reason> Refusal(const Bytes& png, std::size_t mostTextBytes) {
+  try {
+    ReadPngTextChunks(png, mostTextBytes, "dropped.png");
+    return std::nullopt;
+  } catch (const Failed& failed) {
+    EXPECT_EQ(failed.failure().action, Action::kReadPicture);
+    EXPECT_EQ(failed.failure().path, "dropped.png");
+    return failed.failure().reason;
+  }
+}
+
 TEST(PngBytesTest, RefusesWhatIsNoPngDamagedOrTooWordy) {
   const testing::TemporaryDirectory directory;
   const Bytes png = LibspngPng(directory, {{"plant recipe", std::string(3000, 'x')}});
-  EXPECT_EQ(ReadPngTextChunks(png, 3000).result, PngTextsResult::kRead);
-  EXPECT_EQ(ReadPngTextChunks(png, 2999).result, PngTextsResult::kTooMuchText);
-  EXPECT_EQ(ReadPngTextChunks(Bytes{'G', 'I', 'F', '8', '9', 'a'}, 100).result, PngTextsResult::kNotPng);
+  EXPECT_EQ(Refusal(png, 3000), std::nullopt);
+  EXPECT_EQ(Refusal(png, 2999), Reason::kTooMuchText);
+  EXPECT_EQ(Refusal({}, 100), Reason::kEmpty);
+  EXPECT_EQ(Refusal(Bytes{'G', 'I', 'F', '8', '9', 'a'}, 100), Reason::kNotPng);
   for (const std::size_t at : {std::size_t{20}, png.size() / 2, png.size() - 3}) {  // the header, a text, the end
     Bytes damaged = png;
     damaged[at] ^= 0x10;
-    EXPECT_EQ(ReadPngTextChunks(damaged, 1 << 20).result, PngTextsResult::kDamaged) << "byte " << at;
+    EXPECT_EQ(Refusal(damaged, 1 << 20), Reason::kDamaged) << "byte " << at;
   }
-  EXPECT_EQ(ReadPngTextChunks(Bytes(png.begin(), png.end() - 12), 1 << 20).result, PngTextsResult::kDamaged);
+  EXPECT_EQ(Refusal(Bytes(png.begin(), png.end() - 12), 1 << 20), Reason::kEndsEarly);
+  EXPECT_EQ(Refusal(Bytes(png.begin(), png.end() - 20), 1 << 20), Reason::kEndsEarly);
 }
 
-TEST(PngBytesTest, ARecipeIsTakenOnlyWhenThereIsExactlyOneKind) {
+TEST(PngBytesTest, ARecipeIsTakenOnlyWhenThereIsExactlyOne) {
   const testing::TemporaryDirectory directory;
   const std::string recipe = "plant recipe 1\nprogram plant 1.0.0\ncanvas 20x10 scale 1\npress 1 drawn\nclock 5*3\n";
-  const auto refusal = [&](const std::vector<PngText>& texts) {
-    ReplayRefusal why = ReplayRefusal::kNone;
-    RecipeOfPngBytes(LibspngPng(directory, texts), why);
-    return why;
+  const auto refusal = [&](const std::vector<PngText>& texts) -> std::optional<Failure> {
+    try {
+      RecipeOfPngBytes(LibspngPng(directory, texts), "dropped.png");
+      return std::nullopt;
+    } catch (const Failed& failed) {
+      return failed.failure();
+    }
   };
-  EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe}}), ReplayRefusal::kNone);
-  EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe + "press 1 drawn\n"}}), ReplayRefusal::kTwoRecipes);
-  EXPECT_EQ(refusal({{"Software", "other"}}), ReplayRefusal::kNoRecipe);
-  EXPECT_EQ(refusal({{"plant recipe", "plant recipe 2\n"}}), ReplayRefusal::kDamagedRecipe);
+  EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe}}), std::nullopt);
+  EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe + "press 1 drawn\n"}}),
+            OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kDamagedRecipe, 0, "two that differ"));
+  EXPECT_EQ(refusal({{"Software", "other"}}), OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kNoRecipe));
+  EXPECT_EQ(refusal({{"plant recipe", "plant recipe 2\n"}})->reason, Reason::kDamagedRecipe);
 }
 
 }  // namespace

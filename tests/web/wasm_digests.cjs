@@ -38,7 +38,7 @@ async function main() {
     try { return use(at, bytes.length); } finally { plant._free(at); }
   };
   const savedPng = (name) => {
-    const size = plant._plant_png();
+    const size = withBytes(new TextEncoder().encode(name + "\0"), (at) => plant._plant_png(at));
     const file = path.join(workDir, name);
     fs.writeFileSync(file, plant.HEAPU8.slice(plant._plant_bytes(), plant._plant_bytes() + size));
     return file;

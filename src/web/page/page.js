@@ -147,19 +147,22 @@ async function Command1_Click() {
 
 function SavePicture() {
   if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(kStillDrawing) : undefined;
-  Ask({ type: "save" }).then(({ bytes, words }) => {
-    if (!bytes) return Say(words);
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
-    link.download = SuggestedName();
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  const name = SuggestedName();
+  Ask({ type: "save", name }).then(({ bytes, words }) => {
+    if (bytes) {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }
+    if (words) Say(words);  // not saved, or saved without its recipe
   });
 }
 
 function CopyPicture() {
   if (page.busy || !navigator.clipboard || typeof ClipboardItem === "undefined") return;
-  const png = Ask({ type: "save" }).then(({ bytes }) => new Blob([bytes], { type: "image/png" }));
+  const png = Ask({ type: "save", name: SuggestedName() }).then(({ bytes }) => new Blob([bytes], { type: "image/png" }));
   navigator.clipboard.write([new ClipboardItem({ "image/png": png })]).catch(() => {});
 }
 
@@ -171,7 +174,7 @@ function SuggestedName() {
 
 async function Redraw(file) {
   if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(kStillDrawing) : undefined;
-  Draw("replay", { type: "replay", bytes: new Uint8Array(await file.arrayBuffer()) });
+  Draw("replay", { type: "replay", bytes: new Uint8Array(await file.arrayBuffer()), name: file.name });
 }
 
 // On a screen too small for the client area the button needs, the picture and the button are

@@ -79,11 +79,11 @@ const handlers = {
                                  stopped ? stopped.checkpoint : 0, secondsAt, countsAt, seconds.length)))));
     Settled(0);
   },
-  replay({ bytes }) {
-    Settled(WithBytes(bytes, (at, length) => plant._plant_replay(at, length, kFrameMilliseconds)));
+  replay({ bytes, name }) {
+    Settled(WithBytes(bytes, (at, length) => WithText(name, (nameAt) => plant._plant_replay(at, length, nameAt, kFrameMilliseconds))));
   },
-  save() {
-    const size = plant._plant_png();
+  save({ name }) {
+    const size = WithText(name, (at) => plant._plant_png(at));
     const at = plant._plant_bytes();
     postMessage({ type: "png", bytes: size ? plant.HEAPU8.slice(at, at + size) : null, words: Words() });
   },

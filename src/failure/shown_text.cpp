@@ -1,4 +1,4 @@
-#include "press/shown_text.h"
+#include "failure/shown_text.h"
 
 namespace plant {
 

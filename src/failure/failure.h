@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace plant {
+
+// What the program was doing, and to what kind of thing, when it failed. Each has its words in
+// English and in Russian (failure_words.cpp).
+enum class Action : std::uint8_t {
+  kMakeScratchDirectory,    // path: where the private directory was to be made
+  kOpenScratchDirectory,    // path: the directory
+  kLockScratchDirectory,    // path: the directory
+  kUseScratchDirectory,     // path: a directory the user named
+  kRemoveScratchDirectory,  // path: the directory
+  kWriteTipFile,            // file: the tip file's name; path: its directory
+  kReadTipFile,
+  kDeleteTipFile,
+  kWriteOutput,             // path: a picture or trace being written
+  kReadPicture,             // path: a PNG being read
+  kReplayPicture,           // path: a picture whose recipe is drawn again
+  kKeepRecipe,              // the recipe a saved picture was to carry
+  kStartDrawing,            // a thread for the drawing
+  kStartSignalWaiter,       // the thread that waits for signals
+  kWriteStandardOutput,
+  kDraw,                    // the drawing as a whole (memory, a fault of the program); stays last
+};
+
+// Why it failed: the system's error number, or a reason of this program's own.
+enum class Reason : std::uint8_t {
+  kSystem,                // error: the errno
+  kFileGone,              // a tip file this drawing made is no longer there
+  kReplacedByLink,
+  kReplaced,
+  kNothingWrittenYet,     // a tip file read before the crown wrote it
+  kNeverWritten,          // a tip file to delete that was never made
+  kRecordCutShort,
+  kRecordMissing,         // number: the record
+  kRecordPastEnd,         // number: the record
+  kRecordNotCoordinate,   // number: the record
+  kReplayedFailureHere,   // a replayed drawing fails where the recorded one did
+  kNotRegularFile,
+  kEmpty,
+  kNotPng,
+  kEndsEarly,
+  kTooManyPixelsASide,    // number: the most a side
+  kTooManyPixels,         // detail: "W x H"; number: the most in all
+  kTooMuchText,           // number: the most bytes of text
+  kTooManyChunks,         // number: the most chunks
+  kDamaged,               // detail: what the decoder found
+  kNoRecipe,
+  kDamagedRecipe,         // detail: what is wrong with it
+  kNotDrawnAsRecorded,    // number: the press, from 1
+  kBreaksRecipeRules,     // detail: the rule a recipe to be written breaks
+  kUnrepeatableEnding,    // number: the press, from 1, that ended in a way no replay repeats
+  kOutOfMemory,
+  kProgramFault,          // detail: the fault, in the program's own English; stays last
+};
+
+// A failure with its structure: what was being done, to what, and why. Paths and details are kept
+// as they came; the wordings show them safely.
+struct Failure {
+  Action action = Action::kDraw;
+  Reason reason = Reason::kSystem;
+  int error = 0;         // the errno, when reason is kSystem
+  std::string path;      // the file or directory acted on, where the action names one
+  std::string file;      // a tip file's name
+  long long number = 0;  // the record, press or limit the reason names
+  std::string detail;    // words from a decoder or reader, in English
+
+  friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+// The failure as an exception; what() says it in English.
+class Failed : public std::exception {
+ public:
+  explicit Failed(Failure failure);
+  const Failure& failure() const noexcept { return failure_; }
+  const char* what() const noexcept override { return english_.c_str(); }
+
+ private:
+  Failure failure_;
+  std::string english_;
+};
+
+// The failures most places raise: an action on a path that the system refused with `error`, or
+// that failed for one of the program's own reasons.
+inline Failure SystemFailure(Action action, std::string path, int error) {
+  Failure failure;
+  failure.action = action;
+  failure.error = error;
+  failure.path = std::move(path);
+  return failure;
+}
+inline Failure OwnFailure(Action action, std::string path, Reason reason, long long number = 0, std::string detail = {}) {
+  Failure failure;
+  failure.action = action;
+  failure.reason = reason;
+  failure.path = std::move(path);
+  failure.number = number;
+  failure.detail = std::move(detail);
+  return failure;
+}
+
+}  // namespace plant
