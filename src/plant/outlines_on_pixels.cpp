@@ -114,11 +114,6 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
       for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k]);
     }
   };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // The page's drawing worker has no second thread: it draws both halves itself.
-  drawAbscissae(0, samples.outline.size());
-  return;
-#endif
   std::exception_ptr helperFailure;
   std::thread helper;
   try {
