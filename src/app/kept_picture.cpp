@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string>
@@ -18,23 +19,35 @@
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
+#include "press/answer.h"
 #include "press/version.h"
 
 namespace {
 
 const std::string kProgram = "plant " + std::string(plant::kVersion);
 
+// "нажатие", "нажатия" or "нажатий", as Russian has it after the number.
+std::string PressesInRussian(std::size_t presses) {
+  const std::size_t last = presses % 10, lastTwo = presses % 100;
+  const bool teen = lastTwo >= 11 && lastTwo <= 14;
+  const char* word = last == 1 && !teen ? "нажатие" : last >= 2 && last <= 4 && !teen ? "нажатия" : "нажатий";
+  return std::to_string(presses) + " " + word;
+}
+
+// What the saved picture shows, in the window's language: how many presses drew it and how many
+// crowns each grew (the first few: a window used for days has many), and its size.
 std::string Description(const plant::Recipe& recipe) {
-  std::string answers;
-  for (const plant::PressRecord& press : recipe.presses) {
-    char count[32];
-    std::snprintf(count, sizeof count, "%.17g", press.IterationCount);
-    answers += (answers.empty() ? "" : ", ") + std::string(count);
+  constexpr std::size_t kMostCountsNamed = 10;
+  const std::size_t presses = recipe.presses.size();
+  std::string crowns;
+  for (std::size_t n = 0; n < std::min(presses, kMostCountsNamed); ++n) {
+    crowns += (n == 0 ? " (кроны: " : ", ") + plant::CrownCountText(recipe.presses[n].IterationCount);
   }
+  if (presses > kMostCountsNamed) crowns += " и ещё " + std::to_string(presses - kMostCountsNamed);
+  if (presses > 0) crowns += ")";
   const auto& canvas = recipe.canvas;
-  return "A plant drawn in the window by " + std::to_string(recipe.presses.size()) + " presses (crowns: " +
-         (answers.empty() ? "none" : answers) + "), " + std::to_string(canvas.width) + "x" +
-         std::to_string(canvas.height) + " logical pixels at scale " + std::to_string(canvas.scale);
+  return "Растение, нарисованное в окне за " + PressesInRussian(presses) + crowns + ", " + std::to_string(canvas.width) +
+         "x" + std::to_string(canvas.height) + " логических точек в масштабе " + std::to_string(canvas.scale);
 }
 
 }  // namespace

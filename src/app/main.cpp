@@ -87,21 +87,34 @@ void DescribeOptions(QCommandLineParser& parser) {
   parser.addOption(kClockOption);
 }
 
+// What is wrong with the command line, in the words the renderer uses too; empty if nothing.
+std::string UsageProblem(const QCommandLineParser& parser, bool parsed, const QStringList& arguments) {
+  if (!parser.unknownOptionNames().isEmpty()) {
+    const QString name = parser.unknownOptionNames().first();
+    return plant::UnknownOptionWords(((name.size() == 1 ? "-" : "--") + name).toStdString());
+  }
+  if (!parsed) {  // the one option that takes a value was given without it
+    return plant::MissingValueWords("--" + kClockOption.names().first().toStdString(), kClockOption.valueName().toStdString());
+  }
+  if (!parser.positionalArguments().isEmpty()) return plant::UnknownOptionWords(parser.positionalArguments().first().toStdString());
+  if (parser.values(kClockOption).size() > 1) return plant::RepeatedOptionWords("--clock");
+  for (const char* flag : {"help", "version"}) {
+    if (arguments.count(QString("--") + flag) + arguments.count(QString("-") + flag[0]) > 1) {
+      return plant::RepeatedOptionWords(std::string("--") + flag);
+    }
+  }
+  return {};
+}
+
 // The options, read before the window is brought up, so that bad usage is said with status 2
 // whether or not there is a display; nothing if the program is to end with `status`.
-std::optional<Form1::Options> ReadOptions(int argc, char* argv[], int& status) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+std::optional<Form1::Options> ReadOptions(const QStringList& arguments, int& status) {
   QCommandLineParser parser;
   DescribeOptions(parser);
   status = 2;
-  if (!parser.parse(arguments)) {
-    std::fprintf(stderr, "plant: %s\nTry 'plant --help'.\n", qPrintable(parser.errorText()));
-    return std::nullopt;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    std::fprintf(stderr, "plant: unexpected argument %s\nTry 'plant --help'.\n",
-                 qPrintable(parser.positionalArguments().first()));
+  const bool parsed = parser.parse(arguments);
+  if (const std::string problem = UsageProblem(parser, parsed, arguments); !problem.empty()) {
+    std::fprintf(stderr, "plant: %s\nTry 'plant --help'.\n", problem.c_str());
     return std::nullopt;
   }
   Form1::Options options;
@@ -117,6 +130,14 @@ std::optional<Form1::Options> ReadOptions(int argc, char* argv[], int& status) {
   return options;
 }
 
+// The command line as Qt reads it, the program named "plant" however it was started, so that the
+// help's usage line names the program and not the path it was started by.
+QStringList Arguments(int argc, char* argv[]) {
+  QStringList arguments = {"plant"};
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
 void NameTheApplication() {
   QCoreApplication::setApplicationName("plant");
   QCoreApplication::setApplicationVersion(QString::fromUtf8(plant::kVersion.data(), plant::kVersion.size()));
@@ -124,14 +145,18 @@ void NameTheApplication() {
 
 // --help and --version: the text on standard output, without bringing up the GUI.
 int AnswerWithText(int argc, char* argv[]) {
-  QCoreApplication application(argc, argv);
+  // Qt's help names the program by its first argument: "plant", however it was started.
+  char name[] = "plant";
+  std::vector<char*> named(argv, argv + argc);
+  named[0] = name;
+  int count = argc;
+  QCoreApplication application(count, named.data());
   NameTheApplication();
+  int status = 0;
+  if (!ReadOptions(Arguments(argc, argv), status)) return status;
   QCommandLineParser parser;
   DescribeOptions(parser);
-  if (!parser.parse(QCoreApplication::arguments())) {
-    std::fprintf(stderr, "plant: %s\nTry 'plant --help'.\n", qPrintable(parser.errorText()));
-    return 2;
-  }
+  parser.parse(Arguments(argc, argv));
   // Written here rather than by QCommandLineParser::process, which exits with 0 even when
   // standard output cannot take the text.
   const QString text = parser.isSet("version") ? "plant " + QCoreApplication::applicationVersion() + "\n" : parser.helpText();
@@ -160,7 +185,7 @@ int main(int argc, char* argv[]) {
 
   if (AsksOnlyForText(argc, argv)) return AnswerWithText(argc, argv);
   int status = 0;
-  const std::optional<Form1::Options> options = ReadOptions(argc, argv, status);
+  const std::optional<Form1::Options> options = ReadOptions(Arguments(argc, argv), status);
   if (!options) return status;
 
   std::unique_ptr<QApplication> application;

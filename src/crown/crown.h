@@ -33,6 +33,10 @@ void RunLevels(Crown<C, Chance>& crown) {
   });
 }
 
+// The scratch-file accesses of one crown: the trunk stores its two tips (4), levels 3 to 6 each load
+// and store every tip, 6 accesses a tip for 2 + 4 + 8 + 16 tips (180), and level 7 loads its 32 (64).
+inline constexpr std::uint64_t kScratchAccessesPerCrown = 248;
+
 // Where the crowns grow: just above the stem's last dot.
 inline Tip CrownBase(double StemCounter) { return {3800, 8000 - StemCounter}; }
 

@@ -181,4 +181,12 @@ std::to_chars_result ShortestText(char* first, char* last, float value) { return
 std::from_chars_result ReadNumber(const char* first, const char* last, double& value) { return Read(first, last, value); }
 std::from_chars_result ReadNumber(const char* first, const char* last, float& value) { return Read(first, last, value); }
 
+std::to_chars_result WholeNumberText(char* first, char* last, double whole) {
+  char text[400];  // the largest double has 309 digits
+  const int length = std::snprintf(text, sizeof text, "%.0f", whole);  // exact, as the C library prints
+  if (length > last - first) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, static_cast<std::size_t>(length));
+  return {first + length, std::errc{}};
+}
+
 }  // namespace plant::portable

@@ -16,6 +16,7 @@ std::to_chars_result ShortestText(char* first, char* last, double value);
 std::to_chars_result ShortestText(char* first, char* last, float value);
 std::from_chars_result ReadNumber(const char* first, const char* last, double& value);
 std::from_chars_result ReadNumber(const char* first, const char* last, float& value);
+std::to_chars_result WholeNumberText(char* first, char* last, double whole);
 }  // namespace portable
 
 template <std::floating_point Number>
@@ -33,6 +34,15 @@ std::from_chars_result ReadNumber(const char* first, const char* last, Number& v
   return std::from_chars(first, last, value);
 #else
   return portable::ReadNumber(first, last, value);
+#endif
+}
+
+// A whole number's digits written out in full, as std::to_chars writes it in fixed notation.
+inline std::to_chars_result WholeNumberText(char* first, char* last, double whole) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, whole, std::chars_format::fixed);
+#else
+  return portable::WholeNumberText(first, last, whole);
 #endif
 }
 

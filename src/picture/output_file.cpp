@@ -1,16 +1,15 @@
 #include "picture/output_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +17,6 @@ namespace plant {
 namespace {
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit, past which ELOOP
-constexpr int kMostNameAttempts = 100;
 
 // The path up to and including its last slash, to which a name in the same directory is added.
 std::string DirectoryPrefix(const std::string& path) {
@@ -59,41 +57,34 @@ int FollowLinks(std::string& path) {
   return ELOOP;
 }
 
-std::string RandomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::atomic<std::uint64_t> calls{0};
-  std::uint64_t bits = 0;
-  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-    // Only uniqueness matters, and O_EXCL guards it; this still differs between calls and runs.
-    bits = (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(std::time(nullptr)) ^
-           (++calls * 0x9E3779B97F4A7C15u);
-  }
-  std::string suffix;
-  for (int i = 0; i < 6; ++i, bits /= sizeof kLetters - 1) suffix += kLetters[bits % (sizeof kLetters - 1)];
-  return suffix;
-}
-
 }  // namespace
 
 OutputFile::OutputFile(std::string target, std::stop_token stop) : target_(std::move(target)), stop_(std::move(stop)) {
   if (target_.empty()) Fail(ENOENT);
-  struct stat status {};
-  const bool exists = stat(target_.c_str(), &status) == 0;
-  if (!exists && errno != ENOENT) Fail(errno);
-  if (NamesOpenDescriptor(target_) || (exists && !S_ISREG(status.st_mode))) {
-    OpenInPlace();
+  if (target_ == kStandardOutput) {
+    descriptor_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (descriptor_ < 0) Fail(errno);
   } else {
-    OpenBeside();
+    struct stat status {};
+    const bool exists = stat(target_.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) Fail(errno);
+    if (NamesOpenDescriptor(target_) || (exists && !S_ISREG(status.st_mode))) {
+      OpenInPlace();
+    } else {
+      OpenBeside();
+    }
   }
   OpenStream();
 }
 
 OutputFile::~OutputFile() {
   if (stream_ != nullptr) std::fclose(stream_);
-  RemoveTemporary();
 }
 
-void OutputFile::Fail(int error) const { throw Failed(SystemFailure(Action::kWriteOutput, target_, error)); }
+void OutputFile::Fail(int error) const {
+  throw Failed(target_ == kStandardOutput ? SystemFailure(Action::kWriteStandardOutput, {}, error)
+                                          : SystemFailure(Action::kWriteOutput, target_, error));
+}
 
 void OutputFile::OpenInPlace() {
   descriptor_ = open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
@@ -112,25 +103,15 @@ void OutputFile::OpenBeside() {
   const bool exists = stat(destination_.c_str(), &existing) == 0;
   if (exists && faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
 
-  // Created with O_EXCL and 0666 rather than by mkstemp (always 0600), so that the umask and any
-  // default ACL of the directory apply as they would to a plain fopen, without reading the umask.
-  const std::string prefix = DirectoryPrefix(destination_) + "." + name.substr(0, NAME_MAX - 16) + ".";
-  for (int attempt = 0; descriptor_ < 0; ++attempt) {
-    std::string candidate = prefix + RandomSuffix();
-    descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (descriptor_ >= 0) {
-      temporary_ = std::move(candidate);
-    } else if (errno != EEXIST || attempt + 1 == kMostNameAttempts) {
-      Fail(errno);
-    }
-  }
+  temporary_.emplace(DirectoryPrefix(destination_), name);
+  if (temporary_->error() != 0) Fail(temporary_->error());
+  descriptor_ = temporary_->descriptor();
   if (exists) {
     // Without set-user-ID and the like, which have no business on a freshly written file.
     if (fchmod(descriptor_, existing.st_mode & 0777) != 0) {
       const int error = errno;
       close(descriptor_);
       descriptor_ = -1;
-      RemoveTemporary();
       Fail(error);
     }
     // Keeping the owner matters when root rewrites someone's file; others may not give files
@@ -148,7 +129,6 @@ void OutputFile::OpenStream() {
     const int error = errno;
     close(descriptor_);
     descriptor_ = -1;
-    RemoveTemporary();
     Fail(error);
   }
 }
@@ -194,28 +174,37 @@ void OutputFile::Commit() {
   }
   int error = 0;
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) error = writeError_ != 0 ? writeError_ : EIO;
+  // A nameless temporary is named while it is open; closing it would lose it.
+  if (error == 0 && temporary_) error = temporary_->Name();
   // No fsync: it would cost a render more than its drawing, and a replacing rename on the
   // common Linux file systems already puts the data before the new name.
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
   if (error == 0 && closed != 0) error = writeError_ != 0 ? writeError_ : EIO;
-  if (error == 0 && !temporary_.empty()) {
-    if (rename(temporary_.c_str(), destination_.c_str()) == 0) {
-      temporary_.clear();
-    } else {
-      error = errno;
-    }
-  }
+  if (error == 0 && temporary_) error = temporary_->Replace(destination_);
   if (error != 0) {
-    RemoveTemporary();
+    if (temporary_) temporary_->Discard();
     Fail(error);
   }
 }
 
-void OutputFile::RemoveTemporary() noexcept {
-  if (temporary_.empty()) return;
-  unlink(temporary_.c_str());
-  temporary_.clear();
+bool SameDestination(const std::string& first, const std::string& second) {
+  const auto stdoutOr = [](const std::string& path) { return path == kStandardOutput ? "/dev/stdout" : path; };
+  const std::string a = stdoutOr(first), b = stdoutOr(second);
+  if (a == "/dev/stdout" && b == "/dev/stdout") return true;  // whatever standard output is
+  struct stat one {}, other {};
+  if (stat(a.c_str(), &one) == 0 && stat(b.c_str(), &other) == 0) {
+    // A device such as /dev/null takes any number of outputs; one file or pipe does not.
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && !S_ISCHR(one.st_mode);
+  }
+  // Not there yet: where each is written once its links are followed, dangling ones included.
+  std::string firstEnd = a, secondEnd = b;
+  if (FollowLinks(firstEnd) != 0 || FollowLinks(secondEnd) != 0) return false;
+  std::error_code failed;
+  const auto firstPath = std::filesystem::weakly_canonical(std::filesystem::absolute(firstEnd), failed);
+  if (failed) return false;
+  const auto secondPath = std::filesystem::weakly_canonical(std::filesystem::absolute(secondEnd), failed);
+  return !failed && firstPath == secondPath;
 }
 
 }  // namespace plant

@@ -3,10 +3,13 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <optional>
 #include <stop_token>
 #include <string>
 
+
 #include "failure/failure.h"
+#include "picture/output_temporary.h"
 
 namespace plant {
 
@@ -16,8 +19,11 @@ namespace plant {
 //
 // Targets that cannot be replaced by a rename are written directly, as fopen(target, "w") would:
 // anything that exists but is not a regular file (/dev/null, a FIFO, a pipe) and paths naming an
-// already open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N). A symbolic link is followed,
-// and the file it leads to is replaced, so the link stays.
+// already open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N). "-" is standard output. A
+// symbolic link is followed, and the file it leads to is replaced, so the link stays.
+// The target that names standard output.
+inline constexpr const char* kStandardOutput = "-";
+
 class OutputFile {
  public:
   // Opens now, so that a target that cannot be written is found before any work: every failure to
@@ -43,18 +49,22 @@ class OutputFile {
   void OpenInPlace();
   void OpenBeside();
   void OpenStream();
-  void RemoveTemporary() noexcept;
 
   static ssize_t WriteAll(void* self, const char* data, std::size_t size);
   static int CloseDescriptor(void* self);
 
   std::string target_;
-  std::string destination_;  // the file the temporary replaces; empty when written in place
-  std::string temporary_;    // empty when written in place or once renamed
+  std::string destination_;                   // the file the temporary replaces, when there is one
+  std::optional<OutputTemporary> temporary_;  // none when written in place
   int descriptor_ = -1;
   std::FILE* stream_ = nullptr;
   int writeError_ = 0;
   std::stop_token stop_;
 };
+
+// Whether two outputs would end up in one place, the second replacing or garbling the first: one
+// existing file or pipe (a device such as /dev/null takes any number), or the same path once
+// links are followed, a dangling link to where the other is written included.
+bool SameDestination(const std::string& first, const std::string& second);
 
 }  // namespace plant

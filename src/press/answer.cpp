@@ -99,6 +99,12 @@ ValidatedAnswer ValidateAnswer(std::string_view text) {
   return {AnswerVerdict::kDraw, count};
 }
 
+std::string CrownCountText(double IterationCount) {
+  char digits[320];  // the largest double takes 309
+  const char* end = WholeNumberText(digits, digits + sizeof digits, IterationCount).ptr;
+  return std::string(static_cast<const char*>(digits), end);
+}
+
 std::string ShortenedForMessage(std::string_view answer) {
   if (answer.size() <= kMostAnswerBytesShown) return std::string(answer);
   // Back to the first byte of the character the cut would split: a UTF-8 character has at most

@@ -25,6 +25,10 @@ struct ValidatedAnswer {
 // truncated toward zero. Blanks alone are an empty answer.
 ValidatedAnswer ValidateAnswer(std::string_view text);
 
+// A crown count as it is written wherever the program writes one: the digits of the whole number
+// it is, 100000 rather than 1e+05 (1e300 takes all 301 of its exact digits).
+std::string CrownCountText(double IterationCount);
+
 // The answer as a message quotes it: whole up to kMostAnswerBytesShown bytes; a longer one cut to at
 // most that many, between two UTF-8 characters, and followed by "...".
 inline constexpr std::size_t kMostAnswerBytesShown = 60;

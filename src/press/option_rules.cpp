@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "failure/shown_text.h"
 #include "numeric/float_text.h"
 
 namespace plant {
@@ -52,6 +53,21 @@ Checked<CanvasSize> ParseSize(std::string_view text, int scale) {
   if (!width || !height) return {std::nullopt, "--size takes WIDTHxHEIGHT in pixels"};
   if (std::string problem = CanvasSizeProblem(*width, *height, scale); !problem.empty()) return {std::nullopt, problem};
   return {CanvasSize{static_cast<int>(*width), static_cast<int>(*height), scale}, {}};
+}
+
+std::string UnknownOptionWords(std::string_view argument) {
+  std::string shown(1, '"');
+  shown.append(ShownSafely(argument)).push_back('"');
+  if (argument.starts_with('-')) return "there is no option " + shown;
+  return "takes no argument " + shown + ": everything is said with an option";
+}
+
+std::string MissingValueWords(std::string_view option, std::string_view valueName) {
+  return std::string(option) + " needs its " + std::string(valueName);
+}
+
+std::string RepeatedOptionWords(std::string_view option) {
+  return std::string(option) + " is given more than once: give it once";
 }
 
 }  // namespace plant

@@ -40,4 +40,10 @@ Checked<int> ParseScale(std::string_view text);
 // Whether a canvas of this size and scale can be held: empty if it can, the refusal if not.
 std::string CanvasSizeProblem(long long width, long long height, long long scale);
 
+// The words of the usage errors both programs meet, so that both say them alike. Whatever they
+// quote of the command line is shown safely.
+std::string UnknownOptionWords(std::string_view argument);  // also an argument where none is taken
+std::string MissingValueWords(std::string_view option, std::string_view valueName);
+std::string RepeatedOptionWords(std::string_view option);
+
 }  // namespace plant

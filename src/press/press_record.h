@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "numeric/clock.h"
 #include "press/press.h"
 #include "press/recipe.h"
@@ -27,6 +30,25 @@ inline void ReplayInto(PressContext& context, const PressRecord& record) {
   context.clock = Clock::Replayed(record.clock);
   context.stopAtCheckpoint = record.ending == PressEnding::kStopped ? record.stoppedAtCheckpoint : 0;
   if (record.ending == PressEnding::kFailed) context.failAtAccess = record.failedAtAccess;
+}
+
+// How many crowns a replay of the record draws, the last one perhaps in part: a stopped or failed
+// press drew the crowns it had begun when it ended.
+inline double CrownsReached(const PressRecord& record) {
+  std::uint64_t begun = 0;
+  switch (record.ending) {
+    case PressEnding::kDrawn:
+      return record.IterationCount;
+    case PressEnding::kStopped:
+      if (record.stoppedAtCheckpoint > kPlantBodyCheckpoints) {
+        begun = (record.stoppedAtCheckpoint - kPlantBodyCheckpoints + kCheckpointsPerCrown - 1) / kCheckpointsPerCrown;
+      }
+      break;
+    case PressEnding::kFailed:
+      begun = record.failedAtAccess / kScratchAccessesPerCrown + (record.failedAtAccess % kScratchAccessesPerCrown != 0);
+      break;
+  }
+  return std::min(record.IterationCount, static_cast<double>(begun));
 }
 
 // Whether a replayed press went exactly as its record says: it ended the same way and used every

@@ -5,9 +5,9 @@
 #include <limits>
 #include <system_error>
 
+#include "failure/shown_text.h"
 #include "numeric/float_text.h"
 #include "press/answer.h"
-#include "failure/shown_text.h"
 
 namespace plant {
 namespace {
@@ -28,11 +28,6 @@ NumberText Written(Number value) {
   const char* end = ShortestText(text.buffer, text.buffer + sizeof text.buffer, value).ptr;
   text.size = static_cast<std::size_t>(end - text.buffer);
   return text;
-}
-
-template <class Number>
-void AppendNumber(std::string& text, Number value) {
-  text += Written(value).View();
 }
 
 std::string HeaderLine() { return std::string(kRecipeKeyword) + " " + std::to_string(kRecipeVersion); }
@@ -60,11 +55,14 @@ std::optional<std::uint64_t> ReadCount(std::string_view word, std::uint64_t most
   return count;
 }
 
-// A crown count goes through the dialog's own validation, and must be read as exactly the count written.
+// A crown count goes through the dialog's own validation, and must be read as exactly the count
+// written: its digits as CrownCountText writes them, or its shortest form (1e+05), as the first
+// version of the program wrote counts.
 std::optional<double> ReadCrownCount(std::string_view word) {
-  if (word.size() > 32) return std::nullopt;
+  if (word.size() > 310) return std::nullopt;
   const ValidatedAnswer answer = ValidateAnswer(word);
-  if (answer.verdict != AnswerVerdict::kDraw || Written(answer.IterationCount).View() != word) return std::nullopt;
+  if (answer.verdict != AnswerVerdict::kDraw) return std::nullopt;
+  if (CrownCountText(answer.IterationCount) != word && Written(answer.IterationCount).View() != word) return std::nullopt;
   return answer.IterationCount;
 }
 
@@ -224,34 +222,34 @@ Checked<Recipe> Refuse(std::string sentence) { return {std::nullopt, std::move(s
 
 Checked<std::string> WriteRecipe(const Recipe& recipe) {
   std::string text = HeaderLine() + "\nprogram " + recipe.program + "\ncanvas ";
-  AppendNumber(text, recipe.canvas.width);
+  text += Written(recipe.canvas.width).View();
   text += 'x';
-  AppendNumber(text, recipe.canvas.height);
+  text += Written(recipe.canvas.height).View();
   text += " scale ";
-  AppendNumber(text, recipe.canvas.scale);
+  text += Written(recipe.canvas.scale).View();
   text += '\n';
   for (const PressRecord& press : recipe.presses) {
     text += "press ";
-    AppendNumber(text, press.IterationCount);
+    text += CrownCountText(press.IterationCount);
     switch (press.ending) {
       case PressEnding::kDrawn:
         text += " drawn";
         break;
       case PressEnding::kStopped:
         text += " stopped ";
-        AppendNumber(text, press.stoppedAtCheckpoint);
+        text += Written(press.stoppedAtCheckpoint).View();
         break;
       case PressEnding::kFailed:
         text += " failed ";
-        AppendNumber(text, press.failedAtAccess);
+        text += Written(press.failedAtAccess).View();
         break;
     }
     text += '\n';
     for (std::size_t i = 0; i < press.clock.size(); ++i) {
       text += i % kClockRunsALine == 0 ? "clock " : " ";
-      AppendNumber(text, press.clock[i].seconds);
+      text += Written(press.clock[i].seconds).View();
       text += '*';
-      AppendNumber(text, press.clock[i].count);
+      text += Written(press.clock[i].count).View();
       if (i % kClockRunsALine == kClockRunsALine - 1 || i + 1 == press.clock.size()) text += '\n';
     }
   }

@@ -28,8 +28,9 @@ namespace plant {
 //   clock 43200.25*5
 //
 // One item a line, each line ended by '\n', printable ASCII only; at most 64 runs a clock line, and
-// a press's clock lines follow it. Numbers are written in exactly one way: the shortest text that
-// reads back to the same value, counts without leading zeros.
+// a press's clock lines follow it. Numbers are written in exactly one way: counts as whole numbers
+// without leading zeros, clock readings in the shortest text that reads back to the same value.
+// (A crown count in its shortest form, as in 1e+05, is still read.)
 
 inline constexpr std::string_view kRecipeKeyword = "plant recipe";  // the PNG text chunk's keyword
 inline constexpr int kRecipeVersion = 1;

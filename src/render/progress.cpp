@@ -2,15 +2,22 @@
 
 #include <cmath>
 
+#include "press/answer.h"
 #include "press/press.h"
 
 namespace plant {
 namespace {
 
+// A span of time as a person reads it: 0:07, 1:02:03, or days once it runs that long.
 std::string Duration(double seconds) {
+  constexpr double kDay = 86400, kMostDays = 9999;
+  if (!(seconds < kMostDays * kDay)) return "more than " + std::to_string(static_cast<int>(kMostDays)) + " days";
   const long whole = std::lround(seconds);
-  char text[32];
-  if (whole >= 3600) {
+  char text[48];
+  if (whole >= kDay) {
+    std::snprintf(text, sizeof text, "%ld days %ld:%02ld:%02ld", whole / 86400, whole / 3600 % 24, whole / 60 % 60,
+                  whole % 60);
+  } else if (whole >= 3600) {
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
   } else {
     std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
@@ -18,44 +25,64 @@ std::string Duration(double seconds) {
   return text;
 }
 
+// A count of crowns: its digits while they are few enough to read, then as a power of ten.
+std::string Count(double crowns) {
+  if (crowns < 1e15) return CrownCountText(crowns);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2e", crowns);
+  return text;
+}
+
 }  // namespace
+
+Progress::Progress(Style style, std::FILE* out, int columns, std::function<Clock::time_point()> now)
+    : style_(style), out_(out), columns_(columns), now_(std::move(now)), start_(now_()) {}
 
 void Progress::BeginPress(double crowns, std::string label) {
   crowns_ = crowns;
   label_ = label.empty() ? "" : label + ", ";
+  stage_.clear();
+}
+
+std::string Progress::Line(std::uint64_t passed, Clock::time_point now) const {
+  const std::string elapsed = Duration(std::chrono::duration<double>(now - start_).count());
+  if (passed <= kPlantBodyCheckpoints) return "leaves, pass " + std::to_string((passed + 1) / 2) + " of 3, " + elapsed;
+  const double done = static_cast<double>((passed - kPlantBodyCheckpoints - 1) / kCheckpointsPerCrown);
+  const double crownSeconds = std::chrono::duration<double>(now - crownsStart_).count();
+  const std::string toGo = done > 0 ? ", about " + Duration(crownSeconds / done * (crowns_ - done)) + " to go" : "";
+  return "crowns " + Count(done) + " of " + Count(crowns_) + " (" + std::to_string(static_cast<int>(100 * done / crowns_)) +
+         "%), " + elapsed + toGo;
 }
 
 void Progress::AtCheckpoint(std::uint64_t passed) {
-  if (!shown_) return;
-  const Steady::time_point now = Steady::now();
+  if (style_ == Style::kSilent) return;
+  const Clock::time_point now = now_();
   if (passed == kPlantBodyCheckpoints + 1) crownsStart_ = now;
-  if (now - lastShown_ < std::chrono::milliseconds(100)) return;
+  const std::string stage = passed <= kPlantBodyCheckpoints ? "pass " + std::to_string((passed + 1) / 2) : "crowns";
+  const auto every = style_ == Style::kPlainLines ? std::chrono::seconds(1) : std::chrono::milliseconds(100);
+  if (stage == stage_ && now - lastShown_ < every) return;
+  stage_ = stage;
   lastShown_ = now;
-  const double elapsed = std::chrono::duration<double>(now - start_).count();
-  char line[200];
-  if (passed <= kPlantBodyCheckpoints) {
-    std::snprintf(line, sizeof line, "%sleaves, pass %d of 3, %s", label_.c_str(), static_cast<int>((passed + 1) / 2),
-                  Duration(elapsed).c_str());
-  } else {
-    const double done = static_cast<double>((passed - kPlantBodyCheckpoints - 1) / kCheckpointsPerCrown);
-    const double crownSeconds = std::chrono::duration<double>(now - crownsStart_).count();
-    const std::string toGo = done > 0 ? ", about " + Duration(crownSeconds / done * (crowns_ - done)) + " to go" : "";
-    std::snprintf(line, sizeof line, "%scrowns %.0f of %.0f (%d%%), %s%s", label_.c_str(), done, crowns_,
-                  static_cast<int>(100 * done / crowns_), Duration(elapsed).c_str(), toGo.c_str());
-  }
-  Show(line);
+  Show(label_ + Line(passed, now));
 }
 
 void Progress::Show(const std::string& line) {
-  std::fprintf(stderr, "\r\033[Kplant-render: %s", line.c_str());
-  std::fflush(stderr);
-  onScreen_ = true;
+  std::string shown = "plant-render: " + line;
+  if (style_ == Style::kPlainLines) {
+    std::fprintf(out_, "%s\n", shown.c_str());
+  } else {
+    // Narrower than the terminal: a line that wrapped could not be redrawn in place.
+    if (columns_ > 1 && shown.size() >= static_cast<std::size_t>(columns_)) shown.resize(static_cast<std::size_t>(columns_ - 1));
+    std::fprintf(out_, "\r\033[K%s", shown.c_str());
+    onScreen_ = true;
+  }
+  std::fflush(out_);
 }
 
 void Progress::Clear() {
   if (!onScreen_) return;
-  std::fprintf(stderr, "\r\033[K");
-  std::fflush(stderr);
+  std::fprintf(out_, "\r\033[K");
+  std::fflush(out_);
   onScreen_ = false;
 }
 

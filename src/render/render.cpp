@@ -1,5 +1,6 @@
 #include "render/render.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "canvas/trace_canvas.h"
 #include "canvas/trace_digest.h"
 #include "failure/failure_words.h"
+#include "failure/shown_text.h"
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
@@ -45,7 +47,8 @@ std::string Described(const RenderOptions& options, const Job& job) {
   std::snprintf(size, sizeof size, "%dx%d logical pixels at scale %d", canvas.width, canvas.height, canvas.scale);
   if (job.replay) {
     const std::size_t presses = job.recipe.presses.size();
-    return "A plant redrawn from the recipe of " + options.replay + " (" + std::to_string(presses) +
+    const std::string picture = options.replay == "-" ? "a picture on standard input" : ShownSafely(options.replay);
+    return "A plant redrawn from the recipe of " + picture + " (" + std::to_string(presses) +
            (presses == 1 ? " press), " : " presses), ") + size;
   }
   char seconds[32] = {};
@@ -68,7 +71,7 @@ std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSigna
   CanvasSize& canvas = job.recipe.canvas;
   if (options.scaleGiven) canvas.scale = options.canvas.scale;
   if (std::string problem = CanvasSizeProblem(canvas.width, canvas.height, canvas.scale); !problem.empty()) {
-    Say(options.replay + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
+    Say(ShownSafely(options.replay) + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
         " logical pixels, too many at --scale " + std::to_string(canvas.scale) + ": " + problem);
     return kExitUsage;
   }
@@ -160,11 +163,24 @@ int Judged(const PressOutcome& outcome, std::size_t n, const PressRecord& record
   return kExitDrawn;
 }
 
+// Progress on standard error: on a terminal as a line in place; forced into anything else, as
+// plain lines.
+Progress::Style ProgressStyle(RenderOptions::Progress asked) {
+  const bool terminal = isatty(STDERR_FILENO);
+  if (asked == RenderOptions::Progress::kNever || (asked == RenderOptions::Progress::kOnTerminal && !terminal)) {
+    return Progress::Style::kSilent;
+  }
+  return terminal ? Progress::Style::kLineInPlace : Progress::Style::kPlainLines;
+}
+
+int TerminalColumns() {
+  winsize size{};
+  return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
 // Draws every press in order; the generator carries over from press to press, as in the window.
 int DrawPresses(Job& job, Outputs& outputs, const RenderOptions& options, StopOnSignals& signals) {
-  const bool showProgress = options.progress == RenderOptions::Progress::kAlways ||
-                            (options.progress == RenderOptions::Progress::kOnTerminal && isatty(STDERR_FILENO));
-  Progress progress(showProgress);
+  Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
   Generator generator;
   const std::size_t presses = job.recipe.presses.size();
   for (std::size_t n = 0; n < presses; ++n) {
@@ -177,7 +193,7 @@ int DrawPresses(Job& job, Outputs& outputs, const RenderOptions& options, StopOn
     }
     context.scratchDirectory = options.scratchDirectory;
     context.stop = signals.token();
-    progress.BeginPress(record.IterationCount,
+    progress.BeginPress(job.replay ? CrownsReached(record) : record.IterationCount,
                         presses > 1 ? "press " + std::to_string(n + 1) + " of " + std::to_string(presses) : "");
     context.onCheckpoint = [&](std::uint64_t passed) { progress.AtCheckpoint(passed); };
     const PressOutcome outcome =

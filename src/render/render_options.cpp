@@ -1,11 +1,14 @@
 #include "render/render_options.h"
 
 #include <CLI/CLI.hpp>
-#include <sys/stat.h>
 
-#include <filesystem>
-#include <system_error>
+#include <cctype>
+#include <optional>
+#include <string_view>
+#include <utility>
 
+#include "failure/shown_text.h"
+#include "picture/output_file.h"
 #include "press/version.h"
 
 namespace plant {
@@ -30,21 +33,44 @@ RenderExit Usage(const std::string& message) {
   return {kExitUsage, "plant-render: " + message + "\nTry 'plant-render --help'.\n"};
 }
 
-// Whether two outputs would end as one regular file, the second replacing the first: the same
-// path after links are followed, or two names of one existing file. Devices and pipes written by
-// both are left to the user.
-bool SameFile(const std::string& first, const std::string& second) {
-  struct stat a {}, b {};
-  const bool firstExists = stat(first.c_str(), &a) == 0, secondExists = stat(second.c_str(), &b) == 0;
-  if (firstExists && secondExists) return a.st_dev == b.st_dev && a.st_ino == b.st_ino && S_ISREG(a.st_mode);
-  std::error_code error;
-  const auto canonicalFirst = std::filesystem::weakly_canonical(first, error);
-  if (error) return false;
-  const auto canonicalSecond = std::filesystem::weakly_canonical(second, error);
-  return !error && canonicalFirst == canonicalSecond;
+// The options that take a value, and the words for it.
+constexpr std::pair<const char*, const char*> kValueOptions[] = {
+    {"--answer", "TEXT"}, {"--clock", "SECONDS"},   {"--size", "WxH"},        {"--scale", "N"},
+    {"--output", "FILE"}, {"--trace", "FILE"},      {"--scratch-dir", "DIR"}, {"--replay", "FILE.png"}};
+constexpr const char* kShortNames[][2] = {{"-a", "--answer"}, {"-o", "--output"}, {"-q", "--quiet"}};
+
+std::string LongName(std::string_view argument) {
+  for (const auto& [shortName, longName] : kShortNames) {
+    if (argument == shortName) return longName;
+  }
+  return std::string(argument.substr(0, argument.find('=')));
 }
 
-// The command line as CLI11 reads it, before the options' own rules are applied.
+// An option given without its value: the last word, or one followed straight by another option.
+std::optional<std::string> MissingValue(int argc, const char* const argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = LongName(argv[i]);
+    if (std::string_view(argv[i]).find('=') != std::string_view::npos) continue;
+    for (const auto& [option, valueName] : kValueOptions) {
+      const bool followedByOption = i + 1 < argc && std::string_view(argv[i + 1]).starts_with("--");
+      if (name == option && (i + 1 == argc || followedByOption)) return MissingValueWords(option, valueName);
+    }
+  }
+  return std::nullopt;
+}
+
+// A name whose extension says another format than PNG; a name without one (a device, "-") is fine.
+bool NamesAnotherFormat(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension != ".png";
+}
+
+// The command line as CLI11 reads it, before the options' own rules are applied. Every option may
+// be given any number of times here, so that a repeated one is said in the program's own words.
 struct CommandLine {
   CLI::App app{kDescription, "plant-render"};
   RenderOptions options;
@@ -53,24 +79,27 @@ struct CommandLine {
 
   CommandLine() {
     app.footer(kFooter);
-    app.set_version_flag("--version", "plant-render " + std::string(kVersion));
+    app.set_version_flag("-V,--version", "plant-render " + std::string(kVersion));
     app.get_formatter()->column_width(26);
-    app.add_option("--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("-a,--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
     app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
     app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
     app.add_option("--scale", scale, "Device pixels to a logical pixel, pen widths likewise (1 to 8, default 1)")
         ->option_text("N");
-    app.add_option("--output", options.output, "Write the picture to FILE as PNG")->option_text("FILE");
+    app.add_option("-o,--output", options.output, "Write the picture to FILE as PNG (- for standard output)")
+        ->option_text("FILE");
     app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records (about 259 MB a press)")
         ->option_text("FILE");
     app.add_flag("--digest", options.digest, "Print the SHA-256 of the trace");
     app.add_option("--scratch-dir", scratch, "Keep the scratch files in DIR instead of a private directory")
         ->option_text("DIR");
     app.add_option("--replay", options.replay,
-                   "Draw again the picture whose recipe FILE.png carries, at its own scale unless --scale says")
+                   "Draw again the picture whose recipe FILE.png carries (- for standard input), at its own scale "
+                   "unless --scale says")
         ->option_text("FILE.png");
     app.add_flag("--progress", progress, "Show progress on standard error, even when it is not a terminal");
-    app.add_flag("--quiet", quiet, "Show no progress");
+    app.add_flag("-q,--quiet", quiet, "Show no progress");
   }
   bool Given(const char* name) const { return app.count(name) > 0; }
 };
@@ -78,13 +107,26 @@ struct CommandLine {
 // The rules between options: which go together and what they need. Nothing if they hold.
 std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   const RenderOptions& options = line.options;
+  for (const CLI::Option* option : line.app.get_options()) {
+    if (option->count() > 1) return Usage(RepeatedOptionWords(option->get_name()));
+  }
   for (const char* name : {"--output", "--trace", "--replay", "--scratch-dir"}) {
     if (line.Given(name) && line.app.get_option(name)->as<std::string>().empty()) {
       return Usage(std::string(name) + (name == std::string("--scratch-dir") ? " needs a directory" : " needs a file name"));
     }
   }
-  if (!options.output.empty() && !options.trace.empty() && SameFile(options.output, options.trace)) {
+  if (!options.output.empty() && NamesAnotherFormat(options.output)) {
+    return Usage("--output writes PNG only: \"" + ShownSafely(options.output) +
+                 "\" names another format; give a name that ends in .png");
+  }
+  if (!options.output.empty() && !options.trace.empty() && SameDestination(options.output, options.trace)) {
     return Usage("--output and --trace name the same file, and one would replace the other");
+  }
+  for (const std::string* output : {&options.output, &options.trace}) {
+    if (options.digest && !output->empty() && SameDestination(*output, kStandardOutput)) {
+      return Usage("--digest prints to standard output, where " + std::string(output == &options.output ? "--output" : "--trace") +
+                   " writes too");
+    }
   }
   if (line.progress && line.quiet) return Usage("--progress and --quiet ask for opposite things");
   if (!options.replay.empty() && (line.Given("--answer") || line.Given("--clock") || line.Given("--size"))) {
@@ -94,6 +136,17 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
     return Usage("say what to make: --output, --trace or --digest");
   }
   return std::nullopt;
+}
+
+// CLI11's own refusal, in the program's words where it has them.
+RenderExit Refused(const CLI::ParseError& error, const CommandLine& line, int argc, const char* const argv[]) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) && !line.app.remaining().empty()) {
+    return Usage(UnknownOptionWords(line.app.remaining().front()));
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+    if (const std::optional<std::string> missing = MissingValue(argc, argv)) return Usage(*missing);
+  }
+  return Usage(error.what());
 }
 
 }  // namespace
@@ -107,7 +160,7 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
   } catch (const CLI::CallForVersion&) {
     return RenderExit{kExitDrawn, "plant-render " + std::string(kVersion) + "\n"};
   } catch (const CLI::ParseError& error) {
-    return Usage(error.what());
+    return Refused(error, line, argc, argv);
   }
   if (std::optional<RenderExit> broken = BrokenRule(line)) return *broken;
 

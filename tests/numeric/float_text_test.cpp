@@ -67,6 +67,17 @@ TEST(FloatTextTest, ShortestTextEqualsTheStandardLibrarysForSingles) {
   ExpectSameTextForBits<float>(patterns);
 }
 
+TEST(FloatTextTest, WholeNumbersAreWrittenOutAsTheStandardLibraryWritesThem) {
+  for (const double whole : {1.0, 3.0, 100000.0, 9007199254740993.0, 123456789012345680.0, 1e22, 1e23,
+                             1.7976931348623157e308}) {
+    char standard[400], portable[400];
+    const char* a = std::to_chars(standard, standard + sizeof standard, whole, std::chars_format::fixed).ptr;
+    const char* b = portable::WholeNumberText(portable, portable + sizeof portable, whole).ptr;
+    EXPECT_EQ(std::string_view(portable, static_cast<std::size_t>(b - portable)),
+              std::string_view(standard, static_cast<std::size_t>(a - standard)));
+  }
+}
+
 template <class Number>
 void ExpectSameReading(std::string_view text) {
   Number standard = 7, portable = 7;  // unchanged where nothing is read

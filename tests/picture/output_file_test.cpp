@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -83,7 +86,7 @@ TEST_F(OutputFileTest, CommitReplacesTheTargetKeepingItsMode) {
   std::fputs("new picture", output.stream());
   std::fflush(output.stream());
   EXPECT_EQ(Contents(target), "old");
-  EXPECT_EQ(directory.Entries().size(), 2u) << "the new picture goes to a file beside the target";
+  EXPECT_EQ(Entries(), std::vector<std::string>{"plant.png"}) << "the new picture is out of sight until it is whole";
 
   output.Commit();
   EXPECT_EQ(Contents(target), "new picture");
@@ -202,6 +205,70 @@ TEST_F(OutputFileTest, AFailedRenameLeavesNoTemporary) {
   EXPECT_EQ(ErrorFrom([&] { output.Commit(); }), "Cannot write " + target + ": Is a directory");
   EXPECT_EQ(Entries(), std::vector<std::string>{"plant.png"});
   std::remove((target + "/inside").c_str());
+}
+
+// A temporary that a run killed outright left beside the target, named as this program names them,
+// is removed by the next output to that target once nobody holds it and it has been quiet; any
+// other file, and one a living run holds, is left alone.
+TEST_F(OutputFileTest, StaleTemporariesOfThisProgramAreRemovedAndOthersKept) {
+  const auto create = [&](const std::string& name, bool old) {
+    Create(directory.File(name), "partial", 0644);
+    if (old) {
+      const timespec longAgo[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+      utimensat(AT_FDCWD, directory.File(name).c_str(), longAgo, 0);
+    }
+  };
+  create(".plant.png.plant-a1B2c3", true);   // stale: goes
+  create(".plant.png.plant-d4E5f6", false);  // written a moment ago: stays
+  create(".plant.png.plant-g7H8i9", true);   // held by a living run: stays
+  create(".plant.png.plant-toolong", true);  // not a name of ours: stays
+  create(".other.png.plant-j1K2l3", true);   // another target's: stays
+  const int held = open(directory.File(".plant.png.plant-g7H8i9").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  WriteAndCommit(target, "picture");
+  close(held);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".other.png.plant-j1K2l3", ".plant.png.plant-d4E5f6",
+                                                 ".plant.png.plant-g7H8i9", ".plant.png.plant-toolong", "plant.png"}));
+  for (const std::string& name : Entries()) std::remove(directory.File(name).c_str());
+}
+
+// Standard output is written in place, and what is written reaches it.
+TEST_F(OutputFileTest, ADashIsStandardOutput) {
+  const int saved = dup(STDOUT_FILENO);
+  const int file = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(file, STDOUT_FILENO);
+  WriteAndCommit(kStandardOutput, "to standard output");
+  dup2(saved, STDOUT_FILENO);
+  close(saved), close(file);
+  EXPECT_EQ(Contents(target), "to standard output");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"plant.png"});
+}
+
+// Two outputs that would end in one place are found before anything is written: the same file by
+// any name, or a link that leads to where the other will be written, dangling or not.
+TEST_F(OutputFileTest, TwoOutputsThatEndInOnePlaceAreFound) {
+  Create(target, "kept", 0644);
+  ASSERT_EQ(symlink("later.png", directory.File("dangling.png").c_str()), 0);
+  ASSERT_EQ(symlink(target.c_str(), directory.File("soft.png").c_str()), 0);
+  ASSERT_EQ(link(target.c_str(), directory.File("hard.png").c_str()), 0);
+  mkdir(directory.File("sub").c_str(), 0755);
+  const struct {
+    std::string first, second;
+    bool same;
+  } cases[] = {
+      {target, directory.File("soft.png"), true},
+      {target, directory.File("hard.png"), true},
+      {target, directory.File("sub/../plant.png"), true},
+      {directory.File("dangling.png"), directory.File("later.png"), true},
+      {directory.File("sub/../later.png"), directory.File("dangling.png"), true},
+      {"-", "/dev/stdout", true},
+      {"-", "-", true},
+      {target, directory.File("later.png"), false},
+      {"/dev/null", "/dev/null", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameDestination(c.first, c.second), c.same) << c.first << " and " << c.second;
+  for (const char* name : {"dangling.png", "soft.png", "hard.png"}) std::remove(directory.File(name).c_str());
+  rmdir(directory.File("sub").c_str());
 }
 
 }  // namespace

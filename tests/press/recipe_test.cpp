@@ -64,6 +64,33 @@ TEST(Recipe, RoundTripsARealisticSession) {
   EXPECT_EQ(WriteRecipe(*read.value).value, text);
 }
 
+// Crown counts are written as whole numbers, 100000 and not 1e+05; the shortest form the first
+// version wrote is still read, to the same count, and any other form is not.
+TEST(Recipe, CrownCountsAreWrittenAsWholeNumbers) {
+  const struct {
+    double crowns;
+    std::string written;
+  } counts[] = {{100000, "100000"}, {1e22, "10000000000000000000000"}, {9007199254740994.0, "9007199254740994"}};
+  for (const auto& c : counts) {
+    Recipe recipe{"plant 1.0.0", {64, 48, 1}, {Press(c.crowns, PressEnding::kStopped, 9, {})}};
+    EXPECT_EQ(WriteRecipe(recipe).value, "plant recipe 1\nprogram plant 1.0.0\ncanvas 64x48 scale 1\npress " +
+                                             c.written + " stopped 9\n");
+  }
+  // The largest counts take the exact digits of the double they are: 1e300 takes 301.
+  const Recipe huge{"plant 1.0.0", {64, 48, 1}, {Press(1e300, PressEnding::kStopped, 9, {})}};
+  const Checked<std::string> hugeText = WriteRecipe(huge);
+  ASSERT_TRUE(hugeText.value) << hugeText.refusal;
+  EXPECT_NE(hugeText.value->find("press 1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160 stopped"), std::string::npos);
+  EXPECT_EQ(ReadRecipe(*hugeText.value).value, huge);
+  const std::string head = "plant recipe 1\nprogram plant 1.0.0\ncanvas 64x48 scale 1\npress ";
+  const Checked<Recipe> old = ReadRecipe(head + "1e+05 stopped 9\n");
+  ASSERT_TRUE(old.value) << old.refusal;
+  EXPECT_EQ(old.value->presses[0].IterationCount, 100000);
+  for (const char* other : {"1e5", "100000.0", "0100000", "1E+05"}) {
+    EXPECT_FALSE(ReadRecipe(head + other + " stopped 9\n").value) << other;
+  }
+}
+
 TEST(Recipe, ClockReadingsGatherIntoRuns) {
   ClockRunRecorder runs;
   for (float seconds : {1.5f, 1.5f, 2.0f, 2.0f, 2.0f, 1.5f, 0.0f, -0.0f}) runs.Add(seconds);

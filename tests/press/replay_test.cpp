@@ -108,5 +108,38 @@ TEST_F(ReplayTest, ARecordThatDoesNotFitItsPressIsFound) {
   EXPECT_TRUE(temporary.Entries().empty());
 }
 
+// A replay of a stopped or failed press draws the crowns it had begun, not the count it was asked
+// for: what its progress counts toward.
+TEST_F(ReplayTest, AStoppedOrFailedPressReachesTheCrownsItBegan) {
+  const auto record = [](double crowns, PressEnding ending, std::uint64_t at) {
+    PressRecord press;
+    press.IterationCount = crowns;
+    press.ending = ending;
+    (ending == PressEnding::kStopped ? press.stoppedAtCheckpoint : press.failedAtAccess) = at;
+    return press;
+  };
+  const struct {
+    PressRecord press;
+    double crowns;
+  } cases[] = {
+      {record(5, PressEnding::kDrawn, 0), 5},
+      {record(1e6, PressEnding::kStopped, kPlantBodyCheckpoints), 0},
+      {record(1e6, PressEnding::kStopped, kPlantBodyCheckpoints + 1), 1},
+      {record(1e6, PressEnding::kStopped, kPlantBodyCheckpoints + kCheckpointsPerCrown), 1},
+      {record(1e6, PressEnding::kStopped, kPlantBodyCheckpoints + kCheckpointsPerCrown + 1), 2},
+      {record(1e6, PressEnding::kFailed, 0), 0},
+      {record(1e6, PressEnding::kFailed, kScratchAccessesPerCrown), 1},
+      {record(1e6, PressEnding::kFailed, kScratchAccessesPerCrown + 1), 2},
+      {record(2, PressEnding::kFailed, 2 * kScratchAccessesPerCrown + 1), 2},  // failed deleting the files
+  };
+  for (const auto& c : cases) EXPECT_EQ(CrownsReached(c.press), c.crowns) << WriteRecipe({"p", {}, {c.press}}).value.value_or("");
+
+  // The accesses a crown makes, as the drawing counts them.
+  RasterCanvas canvas(64, 48);
+  Generator generator;
+  PressContext context(generator);
+  EXPECT_EQ(DrawPlant(canvas, 3, context).accesses, 3 * kScratchAccessesPerCrown);
+}
+
 }  // namespace
 }  // namespace plant

@@ -53,6 +53,19 @@ TEST(PlantRender, ExitStatusesAndWhatTheySay) {
       {"--answer 1 --trace '' --digest", 2, "--trace needs a file name"},
       {"--replay '' --digest", 2, "--replay needs a file name"},
       {"--answer 1 --digest --scratch-dir ''", 2, "--scratch-dir needs a directory"},
+      // Usage said in the program's own words, as the window says it.
+      {"--answer 1 --answer 2 --digest", 2, "--answer is given more than once: give it once"},
+      {"-a 1 --digest --digest", 2, "--digest is given more than once"},
+      {"--bogus --digest", 2, "there is no option \"--bogus\""},
+      {"extra --digest", 2, "takes no argument \"extra\""},
+      {"--digest --answer", 2, "--answer needs its TEXT"},
+      {"-V", 0, "plant-render 1"},
+      // One format, said before any drawing; and standard output taken by one output at most.
+      {"-a 1 -o x.jpg", 2, "--output writes PNG only: \"x.jpg\" names another format"},
+      {"-a 1 -o pic.SVG", 2, "PNG only"},
+      {"-a 1 -o dir.d/x.webp", 2, "PNG only"},
+      {"-a 1 -o - --digest", 2, "--digest prints to standard output, where --output writes too"},
+      {"-a 1 -o - --trace -", 2, "name the same file"},
   };
   for (const auto& c : cases) {
     const RenderRun run = Render(c.arguments);
@@ -69,6 +82,10 @@ TEST(PlantRender, RefusesTwoOutputsInOneFile) {
   std::ofstream(kept) << "kept";
   ASSERT_EQ(link(kept.c_str(), temporary.File("hard.png").c_str()), 0);
   ASSERT_EQ(symlink(kept.c_str(), temporary.File("soft.png").c_str()), 0);
+  ASSERT_EQ(symlink("later.png", temporary.File("dangling.png").c_str()), 0);
+  const RenderRun dangling = Render("--answer 1 --output " + temporary.File("dangling.png") + " --trace " + temporary.File("later.png"));
+  EXPECT_EQ(dangling.status, 2) << dangling.out;
+  EXPECT_FALSE(std::ifstream(temporary.File("later.png")).good());
   for (const std::string other : {"kept.png", "hard.png", "soft.png", "./kept.png"}) {
     const RenderRun run = Render("--answer 1 --output " + kept + " --trace " + temporary.path() + "/" + other);
     EXPECT_EQ(run.status, 2) << other << "\n" << run.out;
@@ -321,6 +338,78 @@ TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
     EXPECT_FALSE(std::ifstream(temporary.File("out.png")).good()) << c.file;
   }
   EXPECT_EQ(Render("--replay x.png --answer 2 --digest").status, 2);
+}
+
+// Progress goes to standard error: on a terminal by default, into anything else when asked, as
+// plain lines; never with --quiet.
+TEST(PlantRender, ProgressWhereItIsAskedFor) {
+  const struct {
+    const char* options;
+    bool shown;
+  } cases[] = {{"", false}, {"--progress", true}, {"-q", false}, {"--progress --quiet", false}};
+  for (const auto& c : cases) {
+    const RenderRun run = Render("-a 3 --clock 43200.25 --digest " + std::string(c.options));
+    const bool shown = run.out.find("plant-render: leaves, pass 1 of 3") != std::string::npos;
+    EXPECT_EQ(shown, c.shown) << c.options << "\n" << run.out;
+    EXPECT_EQ(run.out.find_first_of("\r\033"), std::string::npos) << c.options << "\n" << run.out;
+  }
+}
+
+// "-" is standard output for an output and standard input for a picture to replay, as for any
+// Unix tool.
+TEST(PlantRender, ADashIsAStandardStream) {
+  plant::testing::TemporaryDirectory temporary;
+  const std::string render = std::string(PLANT_RENDER) + " -a 2 --clock 43200.25 --size 200x150";
+  const RenderRun same = RunCommand("TMPDIR=" + temporary.path() + " bash -c '" + render + " -o - | cmp - <(" + render +
+                                    " -o /dev/stdout)'");
+  EXPECT_EQ(same.status, 0) << same.out;
+  ASSERT_EQ(Render("-a 2 --clock 43200.25 --size 200x150 -o " + temporary.File("p.png")).status, 0);
+  const RenderRun fromInput = RunCommand("cat " + temporary.File("p.png") + " | " + PLANT_RENDER + " --replay - --digest");
+  EXPECT_EQ(fromInput.status, 0) << fromInput.out;
+  EXPECT_EQ(fromInput.out, Render("-a 2 --clock 43200.25 --digest").out);
+  std::remove(temporary.File("p.png").c_str());
+}
+
+// A replay blames its picture only when the picture is at fault: a scratch directory that cannot
+// be made or an output that cannot be written is said as what it is, with status 1.
+TEST(PlantRender, AReplayThatFailsForAnOutsideReasonDoesNotBlameThePicture) {
+  plant::testing::TemporaryDirectory temporary;
+  const std::string picture = temporary.File("r1.png");
+  ASSERT_EQ(Render("-a 1 --clock 43200.25 --size 64x48 -o " + picture).status, 0);
+  const struct {
+    std::string arguments, prefix, says;
+  } cases[] = {
+      {"--replay " + picture + " --digest", "TMPDIR=/nonexistent", "Cannot make a scratch directory in /nonexistent"},
+      {"--replay " + picture + " --trace /dev/full", "", "Cannot write /dev/full: No space left on device"},
+      {"--replay " + picture + " -o /dev/full", "", "Cannot write /dev/full: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    const RenderRun run = Render(c.arguments, c.prefix);
+    EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("recipe"), std::string::npos) << run.out;
+  }
+  std::remove(picture.c_str());
+}
+
+// A name from outside reaches neither a terminal nor a picture's text as it came: controls and bytes
+// that are no UTF-8 are shown by their value.
+TEST(PlantRender, NamesAreShownSafely) {
+  plant::testing::TemporaryDirectory temporary;
+  const RenderRun missing = Render("--replay \"$(printf 'x\\033]0;PWNED\\a\\033[2J.png')\" --digest");
+  EXPECT_EQ(missing.status, 2) << missing.out;
+  EXPECT_EQ(missing.out.find('\x1b'), std::string::npos) << missing.out;
+  EXPECT_NE(missing.out.find("x\\x1B]0;PWNED\\x07\\x1B[2J.png"), std::string::npos) << missing.out;
+
+  const std::string odd = temporary.File("caf\xE9.png"), redrawn = temporary.File("redrawn.png");
+  ASSERT_EQ(Render("-a 1 --clock 43200.25 --size 64x48 -o '" + odd + "'").status, 0);
+  ASSERT_EQ(Render("--replay '" + odd + "' -o " + redrawn).status, 0);
+  std::string description;
+  for (const plant::PngText& text : plant::ReadPng(redrawn).texts) {
+    if (text.keyword == "Description") description = text.text;
+  }
+  EXPECT_NE(description.find("caf\\xE9.png"), std::string::npos) << description;
+  std::remove(odd.c_str()), std::remove(redrawn.c_str());
 }
 
 }  // namespace

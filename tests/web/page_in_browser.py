@@ -93,7 +93,7 @@ def escape_stops_a_long_drawing(driver):
     time.sleep(1.5)
     check(canvas_png(driver) == stopped, "after Escape during 100,000 crowns the picture no longer changes")
     recipe = driver.execute_script("return page.settled.recipe")
-    check(re.search(r"^press 1e\+05 stopped \d+$", recipe, re.M) is not None, "the recipe keeps the stopped press")
+    check(re.search(r"^press 100000 stopped \d+$", recipe, re.M) is not None, "the recipe keeps the stopped press")
 
 
 def saved_picture_replays(driver, downloads):
