@@ -15,6 +15,7 @@
 #include "picture/png_reader.h"
 #include "picture/png_writer.h"
 #include "plant/plant_body.h"
+#include "support/png_chunks.h"
 #include "support/process.h"
 #include "support/recording_canvas.h"
 #include "support/temporary_directory.h"
@@ -113,12 +114,24 @@ TEST(PlantRender, BothProgramsRefuseTheSameClocks) {
 }
 
 // The window's program says bad usage with status 2 before it looks for a display.
+// The window's program says bad usage with status 2 before it looks for a display, in the words
+// the renderer uses; its help names the program, however it was started.
 TEST(PlantRender, TheWindowSaysBadUsageWithoutADisplay) {
-  for (const char* arguments : {"--bogus", "-x", "--clock", "extra"}) {
-    const RenderRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PLANT) + " " + arguments);
-    EXPECT_EQ(run.status, 2) << arguments << "\n" << run.out;
-    EXPECT_EQ(run.out.rfind("plant: ", 0), 0u) << arguments << "\n" << run.out;
+  const struct {
+    const char* arguments;
+    const char* says;
+  } cases[] = {{"--bogus", "plant: there is no option \"--bogus\""},
+               {"-x", "plant: there is no option \"-x\""},
+               {"--clock", "plant: --clock needs its SECONDS"},
+               {"extra", "plant: takes no argument \"extra\""},
+               {"--clock 1 --clock 2", "plant: --clock is given more than once: give it once"}};
+  for (const auto& c : cases) {
+    const RenderRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PLANT) + " " + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.out;
+    EXPECT_EQ(run.out.rfind(c.says, 0), 0u) << c.arguments << "\n" << run.out;
   }
+  const RenderRun help = RunCommand("env -u DISPLAY " + std::string(PLANT) + " --help");
+  EXPECT_EQ(help.out.rfind("Usage: plant [options]\n", 0), 0u) << help.out;
 }
 
 // Help and version that standard output cannot take are a failure, said on standard error.
@@ -317,6 +330,11 @@ TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
     return temporary.File(name);
   };
   std::ofstream(temporary.File("text.png")) << "not a picture";
+  plant::testing::Bytes png = plant::testing::PngStart(4, 4);
+  plant::testing::AppendChunk(png, "zTXt", std::string("plant recipe\0\0", 14) + "not deflated");
+  plant::testing::AppendChunk(png, "IEND", "");
+  const std::string uninflatable = temporary.File("uninflatable.png");
+  plant::testing::WriteBytes(uninflatable, png);
   const std::string recipe = "plant recipe 1\nprogram plant 1.0.0\ncanvas 64x48 scale 1\npress 1 drawn\nclock 43200.25*5\n";
   const struct {
     std::string file;
@@ -329,6 +347,7 @@ TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
       {picture("two.png", {{"plant recipe", recipe + "clock 43200.25*1\n"}, {"plant recipe", recipe}}), "two that differ"},
       {picture("too-few-readings.png", {{"plant recipe", recipe}}), "did not draw as recorded"},
       {temporary.File("text.png"), "not a PNG"},
+      {uninflatable, "carries a damaged recipe: its compressed text does not inflate"},
       {temporary.File("missing.png"), "No such file or directory"},
   };
   for (const auto& c : cases) {
