@@ -26,12 +26,12 @@ const page = {
   clock: null,        // seconds since midnight from ?clock=, or null for the live clock
   colours: null,      // 0xAABBGGRR of each pixel value, as ImageData takes them
   image: null,
-  answered: null,     // resolves a question put to the worker
+  answered: [],       // resolve the questions put to the worker, which it answers in order
 };
 
 function Ask(message) {
   return new Promise((resolve) => {
-    page.answered = resolve;
+    page.answered.push(resolve);
     page.worker.postMessage(message);
   });
 }
@@ -72,7 +72,7 @@ function OnMessage({ data }) {
       document.body.style.cursor = "";
       return Say(data.words);
     default:
-      if (page.answered) page.answered(data);
+      if (page.answered.length) page.answered.shift()(data);
   }
 }
 
@@ -89,6 +89,7 @@ function Settle(settled) {
 }
 
 function StartWorker() {
+  page.answered = [];  // an ended worker answers nothing more
   page.worker = new Worker("worker.js");
   page.worker.onmessage = OnMessage;
   page.worker.onerror = OnWorkerError;
