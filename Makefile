@@ -1,15 +1,19 @@
 # Two commands for a new user: `make run` opens the window, `make test` runs the whole suite.
-# Both install what is missing first.
+# Both install what is missing first; `make test` and `make web` also the page's toolchain and a
+# browser, which `make run` never needs.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench package clean
+.PHONY: all deps web-deps configure build run web test bench bench-page package clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+web-deps:
+	@scripts/install-deps --web
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -21,12 +25,19 @@ run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target plant
 	$(BUILD_DIR)/bin/plant
 
-test: build
+web: web-deps configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target web
+
+test: web-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target plant-bench
 	$(BUILD_DIR)/bin/plant-bench
+
+bench-page: web
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target plant-render
+	/usr/bin/python3 bench/page_press.py $(BUILD_DIR)/web $(BUILD_DIR)/bin/plant-render
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

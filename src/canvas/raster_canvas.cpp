@@ -1,7 +1,6 @@
 #include "canvas/raster_canvas.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -19,7 +18,7 @@ constexpr int kMostStampPixels = 1024;
 template <bool kShared>
 inline void Put(RasterCanvas::Pixel* pixel, RasterCanvas::Pixel value) {
   if constexpr (kShared) {
-    std::atomic_ref<RasterCanvas::Pixel>(*pixel).store(value, std::memory_order_relaxed);
+    StoreRelaxed(*pixel, value);
   } else {
     *pixel = value;
   }

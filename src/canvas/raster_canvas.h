@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "canvas/palette.h"
+#include "canvas/relaxed_store.h"
 
 namespace plant {
 
@@ -54,6 +54,7 @@ class RasterCanvas {
   int height() const { return height_; }  // device pixels
   // Rows of pixels, top row first, width() pixels each.
   const Pixel* pixels() const { return pixels_.get(); }
+  Pixel* pixels() { return pixels_.get(); }
   Pixel pixel(int column, int row) const { return pixels_.get()[static_cast<std::size_t>(row) * width_ + column]; }
   Rgb colour(int column, int row) const { return ColourOf(pixel(column, row)); }
 
@@ -85,7 +86,7 @@ class RasterCanvas {
         Pixel* pixel = pixels_.get() + static_cast<std::ptrdiff_t>(row) * width_ + column;
         if (stampSize_ == 1) {
           if constexpr (kShared) {
-            std::atomic_ref<Pixel>(*pixel).store(colour_, std::memory_order_relaxed);
+            StoreRelaxed(*pixel, colour_);
           } else {
             *pixel = colour_;
           }

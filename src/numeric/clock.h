@@ -10,6 +10,14 @@
 
 namespace plant {
 
+// The live clock: the coarse real-time clock where the system has one. A browser has only the
+// plain real-time clock (its Date, to the millisecond), and the page reads that.
+#if defined(__EMSCRIPTEN__)
+inline constexpr clockid_t kLiveClock = CLOCK_REALTIME;
+#else
+inline constexpr clockid_t kLiveClock = CLOCK_REALTIME_COARSE;
+#endif
+
 // Thrown when a replayed clock is asked for more readings than the drawing it replays had used: the
 // recipe it came from is wrong, and the press that draws it says so.
 struct ClockReadingsUsedUp {};
@@ -41,7 +49,7 @@ class Clock {
   Clock() = default;
   float LiveReading() {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    clock_gettime(kLiveClock, &now);
     if (now.tv_sec == last_.tv_sec && now.tv_nsec == last_.tv_nsec) return lastSeconds_;
     return Convert(now);
   }

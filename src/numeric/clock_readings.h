@@ -1,9 +1,10 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "numeric/bit_cast.h"
 
 namespace plant {
 
@@ -18,7 +19,7 @@ struct ClockRun {
 
   // Bit for bit: a replay must see the very readings the press saw, -0 apart from 0.
   friend bool operator==(const ClockRun& a, const ClockRun& b) {
-    return std::bit_cast<std::uint32_t>(a.seconds) == std::bit_cast<std::uint32_t>(b.seconds) && a.count == b.count;
+    return BitCast<std::uint32_t>(a.seconds) == BitCast<std::uint32_t>(b.seconds) && a.count == b.count;
   }
 };
 
@@ -36,7 +37,7 @@ class ClockRunRecorder {
   // Lengthens the run under way if the reading equals it bit for bit (and the run is not full),
   // else starts a new run.
   void Add(float seconds) {
-    if (current_.count != 0 && std::bit_cast<std::uint32_t>(seconds) == std::bit_cast<std::uint32_t>(current_.seconds) &&
+    if (current_.count != 0 && BitCast<std::uint32_t>(seconds) == BitCast<std::uint32_t>(current_.seconds) &&
         current_.count < kMostReadingsInAClockRun) {
       ++current_.count;
     } else {

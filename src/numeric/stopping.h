@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <stop_token>
+
+#include "numeric/stop_request.h"
 
 namespace plant {
 
@@ -15,7 +16,7 @@ struct DrawingStopped {};
 class Checkpoints {
  public:
   Checkpoints() = default;
-  explicit Checkpoints(std::stop_token stop, std::uint64_t stopAt = 0,
+  explicit Checkpoints(StopToken stop, std::uint64_t stopAt = 0,
                        std::function<void(std::uint64_t)> onPass = {})
       : stop_(std::move(stop)), stopAt_(stopAt), onPass_(std::move(onPass)) {}
 
@@ -29,7 +30,7 @@ class Checkpoints {
   std::uint64_t passed() const { return passed_; }
 
  private:
-  std::stop_token stop_;
+  StopToken stop_;
   std::uint64_t stopAt_ = 0;  // 0: never of itself
   std::uint64_t passed_ = 0;
   std::function<void(std::uint64_t)> onPass_;

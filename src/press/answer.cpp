@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "failure/shown_text.h"
+#include "numeric/float_text.h"
 
 namespace plant {
 namespace {
@@ -83,7 +84,7 @@ ValidatedAnswer ValidateAnswer(std::string_view text) {
   if (number.empty()) return {AnswerVerdict::kNotANumber, 0};
 
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [end, error] = ReadNumber(number.data(), number.data() + number.size(), value);
   if (end != number.data() + number.size()) return {AnswerVerdict::kNotANumber, 0};
   if (error == std::errc::result_out_of_range) {
     // Too small to be told from 0 counts as 0; too large for a double is no number at all.
@@ -100,7 +101,7 @@ ValidatedAnswer ValidateAnswer(std::string_view text) {
 
 std::string CrownCountText(double IterationCount) {
   char digits[320];  // the largest double takes 309
-  const char* end = std::to_chars(digits, digits + sizeof digits, IterationCount, std::chars_format::fixed).ptr;
+  const char* end = WholeNumberText(digits, digits + sizeof digits, IterationCount).ptr;
   return std::string(static_cast<const char*>(digits), end);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "failure/shown_text.h"
+#include "numeric/float_text.h"
 
 namespace plant {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 template <class Number>
 std::optional<Number> WholeText(std::string_view text) {
   Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = ReadNumber(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

@@ -29,7 +29,7 @@ struct PressContext {
   Clock clock = Clock::Live();
   FileSystem* fileSystem = &RealFileSystem();
   std::optional<std::string> scratchDirectory;  // where the tip files go; a private directory if unset
-  std::stop_token stop;                         // asks the drawing to stop at its next checkpoint
+  StopToken stop;                              // asks the drawing to stop at its next checkpoint
   // To draw an earlier press again exactly as far as it went: stop at this checkpoint (0: never),
   // fail at this scratch-file access (0: before the scratch directory is made; unset: never).
   std::uint64_t stopAtCheckpoint = 0;

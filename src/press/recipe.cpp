@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "failure/shown_text.h"
+#include "numeric/float_text.h"
 #include "press/answer.h"
 
 namespace plant {
@@ -24,7 +25,7 @@ struct NumberText {
 template <class Number>
 NumberText Written(Number value) {
   NumberText text;
-  const char* end = std::to_chars(text.buffer, text.buffer + sizeof text.buffer, value).ptr;
+  const char* end = ShortestText(text.buffer, text.buffer + sizeof text.buffer, value).ptr;
   text.size = static_cast<std::size_t>(end - text.buffer);
   return text;
 }
@@ -68,7 +69,7 @@ std::optional<double> ReadCrownCount(std::string_view word) {
 Checked<float> ReadClockReading(std::string_view word) {
   float seconds = 0;
   const char* const last = word.data() + word.size();
-  const auto [end, error] = std::from_chars(word.data(), last, seconds);
+  const auto [end, error] = ReadNumber(word.data(), last, seconds);
   if (word.empty() || error != std::errc{} || end != last || !IsClockReading(seconds)) {
     return {std::nullopt, "the clock reading " + Quoted(word) + " is not seconds from 0 up to 86400"};
   }

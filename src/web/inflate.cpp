@@ -1,0 +1,197 @@
+#include "web/inflate.h"
+
+#include <array>
+
+#include "web/deflate_runs.h"
+
+namespace plant {
+namespace {
+
+struct Damaged {};
+struct TooLarge {};
+
+constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                             33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+class BitReader {
+ public:
+  explicit BitReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  unsigned Bits(int count) {
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i) value |= Bit() << i;
+    return value;
+  }
+  unsigned Bit() {
+    if (at_ >= bytes_.size()) throw Damaged{};
+    const unsigned bit = (bytes_[at_] >> used_) & 1u;
+    if (++used_ == 8) used_ = 0, ++at_;
+    return bit;
+  }
+  void ToByte() {
+    if (used_ != 0) used_ = 0, ++at_;
+  }
+  std::uint8_t Byte() {
+    if (at_ >= bytes_.size()) throw Damaged{};
+    return bytes_[at_++];
+  }
+  std::size_t at() const { return at_; }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+  int used_ = 0;
+};
+
+// A canonical Huffman code from its code lengths, decoded a bit at a time.
+class Huffman {
+ public:
+  Huffman(const std::uint8_t* lengths, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) ++counts_[lengths[i]];
+    counts_[0] = 0;
+    int left = 1;  // codes still free at each length: more used than exist is no code
+    for (int length = 1; length <= 15; ++length) {
+      left = left * 2 - counts_[length];
+      if (left < 0) throw Damaged{};
+    }
+    std::array<std::uint16_t, 16> offsets{};
+    for (int length = 1; length < 15; ++length) offsets[length + 1] = offsets[length] + counts_[length];
+    for (std::size_t i = 0; i < count; ++i) {
+      if (lengths[i] != 0) symbols_[offsets[lengths[i]]++] = static_cast<std::uint16_t>(i);
+    }
+  }
+  unsigned Decode(BitReader& bits) const {
+    int code = 0, first = 0, index = 0;
+    for (int length = 1; length <= 15; ++length) {
+      code |= static_cast<int>(bits.Bit());
+      const int count = counts_[length];
+      if (code - first < count) return symbols_[index + code - first];
+      index += count;
+      first = (first + count) << 1;
+      code <<= 1;
+    }
+    throw Damaged{};
+  }
+
+ private:
+  std::array<std::uint16_t, 16> counts_{};
+  std::array<std::uint16_t, 288> symbols_{};
+};
+
+class Output {
+ public:
+  explicit Output(std::size_t most) : most_(most) {}
+  void Put(std::uint8_t byte) {
+    if (bytes.size() == most_) throw TooLarge{};
+    bytes.push_back(byte);
+  }
+  void CopyBack(std::size_t distance, std::size_t length) {
+    if (distance > bytes.size()) throw Damaged{};
+    for (std::size_t i = 0; i < length; ++i) Put(bytes[bytes.size() - distance]);
+  }
+  std::vector<std::uint8_t> bytes;
+
+ private:
+  std::size_t most_;
+};
+
+void Stored(BitReader& bits, Output& out) {
+  bits.ToByte();
+  const auto word = [&] {
+    const unsigned low = bits.Byte();
+    return low | static_cast<unsigned>(bits.Byte()) << 8;
+  };
+  const unsigned length = word();
+  const unsigned complement = word();
+  if ((length ^ 0xFFFFu) != complement) throw Damaged{};
+  for (unsigned i = 0; i < length; ++i) out.Put(bits.Byte());
+}
+
+void Codes(BitReader& bits, Output& out, const Huffman& literals, const Huffman& distances) {
+  for (;;) {
+    const unsigned symbol = literals.Decode(bits);
+    if (symbol < 256) {
+      out.Put(static_cast<std::uint8_t>(symbol));
+    } else if (symbol == 256) {
+      return;
+    } else {
+      const unsigned code = symbol - 257;
+      if (code >= 29) throw Damaged{};
+      const std::size_t length = kLengthBase[code] + bits.Bits(kLengthExtra[code]);
+      const unsigned distanceCode = distances.Decode(bits);
+      if (distanceCode >= 30) throw Damaged{};
+      out.CopyBack(kDistanceBase[distanceCode] + bits.Bits(kDistanceExtra[distanceCode]), length);
+    }
+  }
+}
+
+void FixedCodes(BitReader& bits, Output& out) {
+  std::uint8_t lengths[288 + 30];
+  for (int i = 0; i < 288; ++i) lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
+  for (int i = 0; i < 30; ++i) lengths[288 + i] = 5;
+  Codes(bits, out, Huffman(lengths, 288), Huffman(lengths + 288, 30));
+}
+
+void DynamicCodes(BitReader& bits, Output& out) {
+  const unsigned literalCount = bits.Bits(5) + 257, distanceCount = bits.Bits(5) + 1, lengthCount = bits.Bits(4) + 4;
+  if (literalCount > 286 || distanceCount > 30) throw Damaged{};
+  std::uint8_t codeLengths[19] = {};
+  for (unsigned i = 0; i < lengthCount; ++i) codeLengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(bits.Bits(3));
+  const Huffman lengthCode(codeLengths, 19);
+  std::uint8_t lengths[286 + 30] = {};
+  for (unsigned n = 0; n < literalCount + distanceCount;) {
+    const unsigned symbol = lengthCode.Decode(bits);
+    if (symbol < 16) {
+      lengths[n++] = static_cast<std::uint8_t>(symbol);
+      continue;
+    }
+    if (symbol == 16 && n == 0) throw Damaged{};
+    const std::uint8_t repeated = symbol == 16 ? lengths[n - 1] : 0;
+    const unsigned times = symbol == 16 ? 3 + bits.Bits(2) : symbol == 17 ? 3 + bits.Bits(3) : 11 + bits.Bits(7);
+    if (n + times > literalCount + distanceCount) throw Damaged{};
+    for (unsigned k = 0; k < times; ++k) lengths[n++] = repeated;
+  }
+  if (lengths[256] == 0) throw Damaged{};  // no end of block
+  Codes(bits, out, Huffman(lengths, literalCount), Huffman(lengths + literalCount, distanceCount));
+}
+
+}  // namespace
+
+Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t mostBytes) {
+  try {
+    if (stream.size() < 6) throw Damaged{};
+    const unsigned method = stream[0], flags = stream[1];
+    if ((method & 0x0F) != 8 || (method >> 4) > 7 || (method << 8 | flags) % 31 != 0 || (flags & 0x20) != 0) {
+      throw Damaged{};
+    }
+    BitReader bits(stream.subspan(2));
+    Output out(mostBytes);
+    for (bool last = false; !last;) {
+      last = bits.Bit() != 0;
+      switch (bits.Bits(2)) {
+        case 0: Stored(bits, out); break;
+        case 1: FixedCodes(bits, out); break;
+        case 2: DynamicCodes(bits, out); break;
+        default: throw Damaged{};
+      }
+    }
+    bits.ToByte();
+    std::uint32_t adler = 0;
+    for (int i = 0; i < 4; ++i) adler = adler << 8 | bits.Byte();
+    if (adler != Adler32(out.bytes)) throw Damaged{};
+    return {InflateResult::kInflated, std::move(out.bytes)};
+  } catch (const Damaged&) {
+    return {InflateResult::kDamaged, {}};
+  } catch (const TooLarge&) {
+    return {InflateResult::kTooLarge, {}};
+  }
+}
+
+}  // namespace plant

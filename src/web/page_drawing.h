@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "canvas/raster_canvas.h"
+#include "failure/failure.h"
+#include "numeric/reseeded_draw.h"
+#include "press/press.h"
+#include "press/recipe.h"
+
+namespace plant {
+
+// The picture as far as a checkpoint: what a drawing stopped there would have drawn, with the
+// generator's state and the clock readings at that point, so that the page can stop the drawing
+// outright and go on from this frame exactly.
+struct PageFrame {
+  std::uint64_t checkpoint = 0;
+  const RasterCanvas* canvas = nullptr;
+  std::uint64_t generatorState = 0;
+  const std::vector<ClockRun>* clock = nullptr;  // every reading of the press so far
+};
+using FrameSink = std::function<void(const PageFrame&)>;
+
+// The picture as a PNG, and why it carries no recipe if it does not.
+struct PagePng {
+  std::vector<std::uint8_t> bytes;
+  std::optional<Failure> recipeLeftOut;
+};
+
+// What the page's drawing worker holds: the picture, the generator that carries over from press to
+// press, and the recipe of every press since the page opened. It draws presses whole; the page
+// stops one by ending the worker and giving a new one the last frame (see Restore).
+class PageDrawing {
+ public:
+  static constexpr const char* kProgram = "plant-page 1.0.0";
+
+  // Throws std::bad_alloc when the canvas cannot be had.
+  explicit PageDrawing(CanvasSize size);
+
+  // Draws a press, showing frames at checkpoints at most every `frameMilliseconds`. What the
+  // press does not catch (no memory) comes through, and the recipe is lost: it would not match.
+  PressOutcome Press(double IterationCount, std::optional<float> frozenClock, const FrameSink& frames,
+                     double frameMilliseconds);
+
+  // Goes on from a frame of a drawing that was ended outright: its pixels, its generator's state
+  // and its recipe (the stopped press included); without one, its pictures carry none.
+  void Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState, std::optional<Recipe> recipe);
+
+  // Draws a picture again from the recipe the PNG `name` carries, on a canvas of its size, and takes
+  // it as this page's picture; on a failure, which it gives, nothing here changes.
+  std::optional<Failure> Replay(std::span<const std::uint8_t> png, const std::string& name, const FrameSink& frames,
+                                double frameMilliseconds);
+
+  // The picture as a PNG that carries its recipe.
+  PagePng Png() const;
+
+  const RasterCanvas& canvas() const { return *canvas_; }
+  const Recipe& recipe() const { return recipe_; }
+  std::uint64_t generatorState() const { return generator_.state(); }
+
+ private:
+  std::unique_ptr<RasterCanvas> canvas_;
+  Generator generator_;
+  Recipe recipe_;
+  std::optional<Failure> recipeLost_;  // once the recipe no longer matches the picture, why
+};
+
+// The recipe the picture `name` carries, read from its PNG bytes as strictly as plant-render reads
+// a file. Throws Failed.
+Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name);
+
+}  // namespace plant

@@ -1,0 +1,71 @@
+"""The page served on 127.0.0.1 and opened in headless Chromium, for the browser tests.
+
+Both are started here and stopped on leaving: the server is a thread of this process, Chromium
+runs with a fresh profile in a temporary directory and with nothing that reaches the network.
+"""
+import contextlib
+import functools
+import http.server
+import subprocess
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--disable-dev-shm-usage", "--window-size=1024,768"]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def served(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}/"
+    finally:
+        server.shutdown()
+        server.server_close()
+        thread.join()
+
+
+@contextlib.contextmanager
+def chromium(downloads):
+    with tempfile.TemporaryDirectory(prefix="plant-chromium-") as profile:
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}"]:
+            options.add_argument(flag)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        try:
+            driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+            yield driver
+        finally:
+            driver.quit()
+
+
+def wait_for(condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"waited {seconds} s for {what}")
+
+
+def rgb_of_png(png_bytes):
+    """The pixels of a PNG as raw RGB bytes, through ImageMagick, with its size."""
+    size = subprocess.run(["identify", "-format", "%wx%h", "png:-"], input=png_bytes, capture_output=True, check=True)
+    raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png_bytes, capture_output=True, check=True)
+    return size.stdout.decode(), raw.stdout

@@ -1,0 +1,168 @@
+"""The page in headless Chromium, against plant-render: a press drawn pixel for pixel as the
+renderer draws it, an answer that is not a number, Escape during a long drawing, Ctrl+S saving a
+picture that plant-render --replay redraws exactly, and a main thread that stays responsive.
+
+Usage: page_in_browser.py PAGE_DIR PLANT_RENDER WORK_DIR
+"""
+import base64
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from browser_session import chromium, rgb_of_png, served, wait_for
+
+PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
+failures = []
+passes = []
+
+
+def check(condition, what):
+    print(("ok:     " if condition else "FAILED: ") + what, flush=True)
+    (passes if condition else failures).append(what)
+
+
+def canvas_png(driver):
+    url = driver.execute_script("return document.getElementById('picture').toDataURL('image/png')")
+    return base64.b64decode(url.split(",", 1)[1])
+
+
+def settles(driver):
+    return driver.execute_script("return window.settledCount")
+
+
+def press(driver, answer, wait=True):
+    """Presses СТАРТ and answers; waits for the drawing to end if asked."""
+    before = settles(driver)
+    driver.find_element(By.ID, "Command1").click()
+    wait_for(lambda: driver.execute_script("return document.getElementById('question').open"), 5, "the dialog")
+    driver.find_element(By.ID, "answer").send_keys(answer + Keys.ENTER)
+    if wait:
+        wait_for(lambda: settles(driver) > before and driver.execute_script("return page.busy === null"), 60, "the drawing")
+
+
+def renderer_png(*arguments):
+    output = os.path.join(WORK_DIR, "renderer.png")
+    subprocess.run([PLANT_RENDER, "--quiet", "--output", output, *arguments], check=True)
+    with open(output, "rb") as file:
+        return file.read()
+
+
+def equal_pixels(png, reference):
+    return rgb_of_png(png) == rgb_of_png(reference)
+
+
+def first_press_equals_renderer(driver):
+    started = time.monotonic()
+    press(driver, "2")
+    took = time.monotonic() - started
+    width, height = driver.execute_script("return [page.settled.logicalWidth, page.settled.logicalHeight]")
+    reference = renderer_png("--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
+    check(equal_pixels(canvas_png(driver), reference), f"answer 2 at clock 43200.25 equals plant-render's {width}x{height} picture")
+    print(f"        the press of answer 2, from the click to its whole picture: {took:.2f} s")
+    driver.save_screenshot(os.path.join(WORK_DIR, "page-after-a-press.png"))
+
+
+def not_a_number_is_said(driver):
+    driver.find_element(By.ID, "Command1").click()
+    driver.find_element(By.ID, "answer").send_keys("abc" + Keys.ENTER)
+    wait_for(lambda: driver.execute_script("return document.getElementById('message').open"), 5, "the message")
+    check(driver.find_element(By.ID, "message-text").text == "Введите число.", "\"abc\" is answered with \"Введите число.\"")
+    ActionChains(driver).send_keys(Keys.ENTER).perform()
+    wait_for(lambda: driver.execute_script("return document.getElementById('question').open"), 5, "the dialog again")
+    field = driver.execute_script("const f = document.getElementById('answer'); return [f.value, f.selectionStart, f.selectionEnd]")
+    check(field == ["abc", 0, 3], "the dialog comes back with \"abc\" selected")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    wait_for(lambda: not driver.execute_script("return document.getElementById('question').open"), 5, "the dialog to close")
+
+
+def escape_stops_a_long_drawing(driver):
+    press(driver, "100000", wait=False)
+    wait_for(lambda: driver.execute_script("return page.frame && page.frame.checkpoint > 40"), 30, "some crowns")
+    before = settles(driver)
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    wait_for(lambda: settles(driver) > before and driver.execute_script("return page.busy === null"), 10, "the stop")
+    stopped = canvas_png(driver)
+    time.sleep(1.5)
+    check(canvas_png(driver) == stopped, "after Escape during 100,000 crowns the picture no longer changes")
+    recipe = driver.execute_script("return page.settled.recipe")
+    check(re.search(r"^press 100000 stopped \d+$", recipe, re.M) is not None, "the recipe keeps the stopped press")
+
+
+def saved_picture_replays(driver, downloads):
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+    saved = wait_for(lambda: glob.glob(os.path.join(downloads, "plant-*.png")), 20, "the saved picture")[0]
+    replayed = os.path.join(WORK_DIR, "replayed.png")
+    subprocess.run([PLANT_RENDER, "--quiet", "--replay", saved, "--output", replayed], check=True)
+    with open(replayed, "rb") as file:
+        check(equal_pixels(file.read(), canvas_png(driver)), "Ctrl+S saves a picture that plant-render --replay redraws pixel for pixel")
+
+
+def drop(driver, name, data):
+    """Drops a file onto the page, as a person drags one there."""
+    before = settles(driver)
+    driver.execute_script("""
+        const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
+        const carried = new DataTransfer();
+        carried.items.add(new File([bytes], arguments[0], { type: "image/png" }));
+        document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""",
+                          name, base64.b64encode(data).decode())
+    wait_for(lambda: settles(driver) > before and driver.execute_script("return page.busy === null"), 60, "the redrawing")
+
+
+def dropped_pictures_are_redrawn(driver):
+    reference = renderer_png("--answer", "3", "--clock", "1234.5", "--size", "700x500")
+    drop(driver, "dropped.png", reference)
+    check(driver.execute_script("return [picture.width, picture.height]") == [700, 500] and
+          equal_pixels(canvas_png(driver), reference), "a dropped picture is redrawn from its recipe, pixel for pixel")
+    drop(driver, "not-a-picture.png", b"GIF89a, not a PNG at all")
+    said = "Рисунок не перерисован.\nНе удалось прочитать not-a-picture.png: это не файл PNG"
+    check(driver.find_element(By.ID, "message-text").text == said, "a dropped file that is no PNG is said so, in Russian")
+    ActionChains(driver).send_keys(Keys.ENTER).perform()
+    check(equal_pixels(canvas_png(driver), reference), "and the picture stays as it was")
+
+
+def main_thread_stays_responsive(driver):
+    driver.execute_script("""
+        window.lateness = 0;
+        let expected = performance.now() + 10;
+        window.ticker = setInterval(() => {
+          const now = performance.now();
+          window.lateness = Math.max(window.lateness, now - expected);
+          expected = now + 10;
+        }, 10);""")
+    press(driver, "3000")
+    lateness = driver.execute_script("clearInterval(window.ticker); return window.lateness")
+    check(lateness <= 100, f"during 3,000 crowns a 10 ms timer on the main thread is at most {lateness:.0f} ms late")
+
+
+def main():
+    downloads = os.path.join(WORK_DIR, "downloads")
+    shutil.rmtree(WORK_DIR, ignore_errors=True)
+    os.makedirs(downloads)
+    for variable in ("HOME", "TMPDIR"):  # Chromium's and the driver's files stay in the work directory
+        os.environ[variable] = os.path.join(WORK_DIR, variable.lower())
+        os.makedirs(os.environ[variable])
+    with served(PAGE_DIR) as url, chromium(downloads) as driver:
+        driver.get(url + "?clock=43200.25")
+        driver.execute_script("window.settledCount = 0; document.addEventListener('plant-settled', () => ++window.settledCount)")
+        wait_for(lambda: driver.execute_script("return page.busy === null && page.settled !== null"), 30, "the page")
+        first_press_equals_renderer(driver)
+        not_a_number_is_said(driver)
+        escape_stops_a_long_drawing(driver)
+        saved_picture_replays(driver, downloads)
+        main_thread_stays_responsive(driver)
+        dropped_pictures_are_redrawn(driver)
+    print(f"{len(passes)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,127 @@
+#include "web/png_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "picture/png_reader.h"
+#include "picture/png_writer.h"
+#include "support/temporary_directory.h"
+#include "web/page_drawing.h"
+
+namespace plant {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string WriteFile(const testing::TemporaryDirectory& directory, const std::string& name, const Bytes& bytes) {
+  const std::string path = directory.path() + "/" + name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// A canvas with every colour the plant uses, at an odd width so that the last byte of a row is half used.
+RasterCanvas Painted() {
+  RasterCanvas canvas(37, 21, 2);
+  const std::int16_t colours[] = {0, 2, 4, 10, 14};
+  for (int i = 0; i < 60; ++i) {
+    canvas.SetPenColour(PaletteColour(colours[i % 5]));
+    canvas.SetPenWidth(static_cast<std::int16_t>(1 + i % 4));
+    canvas.PlotPoint(static_cast<float>(i * 97 % 560), static_cast<float>(i * 53 % 320));
+  }
+  return canvas;
+}
+
+TEST(PngBytesTest, LibspngReadsTheCanvasItsTextsAndItsDensity) {
+  const testing::TemporaryDirectory directory;
+  const RasterCanvas canvas = Painted();
+  const std::string recipe(5000, 'r');  // long enough to be deflated
+  const Bytes png = CanvasPngBytes(canvas, 7559, {{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe}});
+  const DecodedPng decoded = ReadPng(WriteFile(directory, "page.png", png));
+  ASSERT_EQ(decoded.width, canvas.width());
+  ASSERT_EQ(decoded.height, canvas.height());
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const Rgb colour = canvas.colour(x, y);
+      const std::uint32_t expected = 0xFF000000u | std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+      ASSERT_EQ(decoded.pixels[static_cast<std::size_t>(y) * canvas.width() + x], expected) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(decoded.texts, (std::vector<PngText>{{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe}}));
+  EXPECT_EQ(decoded.pixelsPerMetre, 7559u);
+}
+
+Bytes LibspngPng(const testing::TemporaryDirectory& directory, const std::vector<PngText>& texts) {
+  const std::string path = directory.path() + "/spng.png";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const Rgb palette[2] = {{255, 255, 255}, {0, 0, 0}};
+  WritePng(file, {3, 2, palette}, [](int, std::uint8_t* row) { row[0] = row[1] = row[2] = 1; }, {texts, 0});
+  std::fclose(file);
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(PngBytesTest, ReadsEveryKindOfTextChunkLibspngWrites) {
+  const testing::TemporaryDirectory directory;
+  // tEXt, zTXt, and iTXt for the UTF-8 one.
+  const std::vector<PngText> texts = {{"short", "plain"}, {"long", std::string(3000, 'x')}, {"Title", "Растение"}};
+  const Bytes png = LibspngPng(directory, texts);
+  const PngTextChunks read = ReadPngTextChunks(png, 1 << 20, "spng.png");
+  ASSERT_EQ(read.texts.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.texts[i].keyword, texts[i].keyword);
+    EXPECT_EQ(read.texts[i].text, texts[i].text);
+  }
+}
+
+// The reason a picture's texts are refused for, or none when they are read.
+std::optional<Reason> Refusal(const Bytes& png, std::size_t mostTextBytes) {
+  try {
+    ReadPngTextChunks(png, mostTextBytes, "dropped.png");
+    return std::nullopt;
+  } catch (const Failed& failed) {
+    EXPECT_EQ(failed.failure().action, Action::kReadPicture);
+    EXPECT_EQ(failed.failure().path, "dropped.png");
+    return failed.failure().reason;
+  }
+}
+
+TEST(PngBytesTest, RefusesWhatIsNoPngDamagedOrTooWordy) {
+  const testing::TemporaryDirectory directory;
+  const Bytes png = LibspngPng(directory, {{"plant recipe", std::string(3000, 'x')}});
+  EXPECT_EQ(Refusal(png, 3000), std::nullopt);
+  EXPECT_EQ(Refusal(png, 2999), Reason::kTooMuchText);
+  EXPECT_EQ(Refusal({}, 100), Reason::kEmpty);
+  EXPECT_EQ(Refusal(Bytes{'G', 'I', 'F', '8', '9', 'a'}, 100), Reason::kNotPng);
+  for (const std::size_t at : {std::size_t{20}, png.size() / 2, png.size() - 3}) {  // the header, a text, the end
+    Bytes damaged = png;
+    damaged[at] ^= 0x10;
+    EXPECT_EQ(Refusal(damaged, 1 << 20), Reason::kDamaged) << "byte " << at;
+  }
+  EXPECT_EQ(Refusal(Bytes(png.begin(), png.end() - 12), 1 << 20), Reason::kEndsEarly);
+  EXPECT_EQ(Refusal(Bytes(png.begin(), png.end() - 20), 1 << 20), Reason::kEndsEarly);
+}
+
+TEST(PngBytesTest, ARecipeIsTakenOnlyWhenThereIsExactlyOne) {
+  const testing::TemporaryDirectory directory;
+  const std::string recipe = "plant recipe 1\nprogram plant 1.0.0\ncanvas 20x10 scale 1\npress 1 drawn\nclock 5*3\n";
+  const auto refusal = [&](const std::vector<PngText>& texts) -> std::optional<Failure> {
+    try {
+      RecipeOfPngBytes(LibspngPng(directory, texts), "dropped.png");
+      return std::nullopt;
+    } catch (const Failed& failed) {
+      return failed.failure();
+    }
+  };
+  EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe}}), std::nullopt);
+  EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe + "press 1 drawn\n"}}),
+            OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kDamagedRecipe, 0, "two that differ"));
+  EXPECT_EQ(refusal({{"Software", "other"}}), OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kNoRecipe));
+  EXPECT_EQ(refusal({{"plant recipe", "plant recipe 2\n"}})->reason, Reason::kDamagedRecipe);
+}
+
+}  // namespace
+}  // namespace plant

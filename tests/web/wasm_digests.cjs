@@ -1,0 +1,101 @@
+// The page's WebAssembly press under node against the native renderer: the SHA-256 of every dot
+// drawn, for a table of presses, a press stopped at a checkpoint (as Escape leaves it), and
+// pictures saved by either side and drawn again from their recipes.
+//
+// Usage: node wasm_digests.cjs PAGE_DIR PLANT_RENDER WORK_DIR
+"use strict";
+const crypto = require("crypto");
+const fs = require("fs");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { LoadPlant } = require("./load_module.cjs");
+
+const [pageDir, plantRender, workDir] = process.argv.slice(2);
+let passed = 0, failed = 0;
+
+function Check(condition, what) {
+  console.log((condition ? "ok:     " : "FAILED: ") + what);
+  condition ? ++passed : ++failed;
+}
+
+function Native(...args) {
+  return execFileSync(plantRender, ["--quiet", ...args]).toString().trim();
+}
+
+async function main() {
+  fs.rmSync(workDir, { recursive: true, force: true });
+  fs.mkdirSync(workDir, { recursive: true });
+  let hash = null, frames = [];
+  const plant = await LoadPlant(pageDir, { onTrace: (bytes) => hash.update(bytes), onFrame: (frame) => frames.push(frame) });
+  const traced = (draw) => {
+    hash = crypto.createHash("sha256");
+    const result = draw();
+    return { result, digest: hash.digest("hex") };
+  };
+  const withBytes = (bytes, use) => {
+    const at = plant._malloc(bytes.length);
+    plant.HEAPU8.set(bytes, at);
+    try { return use(at, bytes.length); } finally { plant._free(at); }
+  };
+  const savedPng = (name) => {
+    const size = withBytes(new TextEncoder().encode(name + "\0"), (at) => plant._plant_png(at));
+    const file = path.join(workDir, name);
+    fs.writeFileSync(file, plant.HEAPU8.slice(plant._plant_bytes(), plant._plant_bytes() + size));
+    return file;
+  };
+  const replayDigest = (file) => traced(() => withBytes(fs.readFileSync(file), (at, n) => plant._plant_trace_replay(at, n)));
+
+  // Presses as plant-render --answer N --clock C draws them.
+  for (const [answer, clock] of [[1, "43200.25"], [2, "43200.25"], [3, "0"], [4, "86399.99"], [7, "12345.678"]]) {
+    const wasm = traced(() => plant._plant_trace_press(answer, Number(clock), 0));
+    Check(wasm.digest === Native("--answer", String(answer), "--clock", clock, "--digest"),
+          `answer ${answer} at clock ${clock}: the same dots as plant-render`);
+  }
+
+  // A press stopped outright at checkpoint 9, as the page does it: the frame shown there and a new
+  // drawing that goes on from it make a picture whose recipe draws those very dots again.
+  plant._plant_open(800, 560, 1);
+  frames = [];
+  plant._plant_press(1, 43200.25, 0);
+  const frame = frames.find((shown) => shown.checkpoint === 9);
+  const seconds = new Float32Array(frame.seconds), counts = new Float64Array(frame.counts);
+  plant._plant_open(800, 560, 1);
+  const blank = plant.UTF8ToString(plant._plant_recipe_text());
+  const restored = withBytes(frame.pixels, (pixels, n) => withBytes(new TextEncoder().encode(blank + "\0"), (recipe) =>
+    withBytes(new Uint8Array(seconds.buffer), (s) => withBytes(new Uint8Array(counts.buffer), (c) =>
+      plant._plant_restore(pixels, n, frame.state[0], frame.state[1], recipe, 1, 9, s, c, seconds.length)))));
+  Check(restored === 0, "a new drawing goes on from the frame at checkpoint 9");
+  const stoppedFile = savedPng("stopped.png");
+  const stopped = traced(() => plant._plant_trace_press(1, 43200.25, 9));
+  Check(stopped.digest === Native("--replay", stoppedFile, "--digest"), "a press stopped at checkpoint 9: the same dots as plant-render");
+  Check(replayDigest(stoppedFile).digest === stopped.digest, "the page redraws the stopped press from its recipe");
+
+  // Two presses on the page, the second with the browser's live clock, saved and drawn again.
+  plant._plant_open(800, 560, 1);
+  plant._plant_press(2, 43200.25, 1000);
+  plant._plant_press(1, NaN, 1000);
+  const recipe = plant.UTF8ToString(plant._plant_recipe_text());
+  const live = Number(/^press 1 drawn\nclock ([0-9.e+]+)\*/m.exec(recipe)[1]);
+  const now = new Date(), midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate());
+  Check(Math.abs((now - midnight) / 1000 - live) < 60, `the live clock reads seconds since local midnight (${live})`);
+  const pageFile = savedPng("page.png");
+  Check(replayDigest(pageFile).digest === Native("--replay", pageFile, "--digest"),
+        "a picture the page saved: the same dots from plant-render --replay and from the page");
+
+  // A picture plant-render saved, drawn again by the page.
+  const nativeFile = path.join(workDir, "native.png");
+  Native("--answer", "3", "--clock", "1234.5", "--output", nativeFile);
+  Check(replayDigest(nativeFile).digest === Native("--answer", "3", "--clock", "1234.5", "--digest"),
+        "a picture plant-render saved: the page redraws the same dots");
+
+  const weight = fs.readdirSync(pageDir).reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
+  Check(weight <= 1.5e6, `the page's files weigh ${(weight / 1e6).toFixed(2)} MB, at most 1.5 MB`);
+
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
