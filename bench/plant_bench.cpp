@@ -3,6 +3,7 @@
 // Run with `make bench` (a Release build).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,8 +82,13 @@ long RunRenderer(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;  // a digest on standard output would be mixed into the report
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return -1;
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
@@ -100,6 +106,14 @@ void RendererProcess(benchmark::State& state) {
   std::remove("/tmp/plant-bench.png");
 }
 BENCHMARK(RendererProcess)->ArgName("scale")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The SHA-256 of every dot of a press, as a whole process.
+void RendererDigest(benchmark::State& state) {
+  for (auto _ : state) {
+    if (RunRenderer({"--answer", "1", "--clock", "43200.25", "--digest"}) < 0) state.SkipWithError("plant-render failed");
+  }
+}
+BENCHMARK(RendererDigest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The stages, one by one, at 1024 x 768.
 void ProfileSampling(benchmark::State& state) {
@@ -131,21 +145,54 @@ void PlantBody(benchmark::State& state) {
 }
 BENCHMARK(PlantBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One crown repetition with real scratch files and the real clock.
+// One crown repetition as a press draws it: real scratch files, the real clock, its dots drawn on
+// a thread of their own while the files are read and written, as for every crown after the first.
 void CrownRepetition(benchmark::State& state) {
   RasterCanvas canvas(kWidth, kHeight);
+  plant::DeferredCanvas<RasterCanvas> deferred(canvas);
   plant::Generator generator;
   plant::Clock clock = plant::Clock::Live();
   plant::ClockedDraws chance(clock, generator);
   plant::ScratchDirectory directory = plant::ScratchDirectory::MakePrivate(plant::RealFileSystem());
   plant::TipStore store(plant::RealFileSystem(), directory);
   plant::Checkpoints checkpoints;
-  plant::Crown<RasterCanvas, plant::ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
+  plant::Crown<plant::DeferredCanvas<RasterCanvas>, plant::ClockedDraws> crown{deferred, chance, store, checkpoints, {}};
   for (auto _ : state) plant::GrowCrowns(crown, 1, plant::CrownBase(5050), 2.35);
+  deferred.Finish();
   store.DeleteFiles();
   directory.Remove();
 }
 BENCHMARK(CrownRepetition)->Unit(benchmark::kMicrosecond);
+
+// What a crown's scratch-file accesses cost by themselves: the same 248 opens, transfers of a
+// 10-byte record and closes, in the crown's order, in a private directory like the crown's, and
+// nothing else. The crown can come near this, never below it.
+void CrownAccessFloor(benchmark::State& state) {
+  plant::ScratchDirectory directory = plant::ScratchDirectory::MakePrivate(plant::RealFileSystem());
+  const char* names[] = {"VELMX1.VBP", "VELMY1.VBP", "VELMX2.VBP", "VELMY2.VBP"};
+  char record[10] = {5, 0};
+  const auto access = [&](int set, int coordinate, int number, bool write) {
+    const int fd = openat(directory.descriptor(), names[2 * set + coordinate], O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const ssize_t moved = write ? pwrite(fd, record, 10, 10 * (number - 1)) : pread(fd, record, 10, 10 * (number - 1));
+    benchmark::DoNotOptimize(moved);
+    close(fd);
+  };
+  const auto store = [&](int set, int number) { access(set, 0, number, true), access(set, 1, number, true); };
+  for (auto _ : state) {
+    store(0, 1), store(0, 2);  // the trunk's two tips
+    for (int level = 3; level <= 7; ++level) {
+      const int from = level % 2 == 1 ? 0 : 1, tips = 1 << (level - 2);
+      for (int tip = 1, next = 1; tip <= tips; ++tip) {
+        access(from, 0, tip, false), access(from, 1, tip, false);
+        if (level == 7) continue;
+        store(1 - from, next++), store(1 - from, next++);
+      }
+    }
+  }
+  for (const char* name : names) unlinkat(directory.descriptor(), name, 0);
+  directory.Remove();
+}
+BENCHMARK(CrownAccessFloor)->Unit(benchmark::kMicrosecond);
 
 void PngWriting(benchmark::State& state) {
   RasterCanvas canvas(kWidth, kHeight);
@@ -191,6 +238,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     if (at("ScalarKernel") > 0 && at("RendererProcess/scale:1") > 0) {
       std::printf("whole renderer process (answer 1, 1024x768, PNG) / scalar outline kernel: %.2f\n",
                   at("RendererProcess/scale:1") / at("ScalarKernel"));
+    }
+    if (at("ScalarKernel") > 0 && at("RendererDigest") > 0) {
+      std::printf("--digest process / scalar outline kernel: %.2f\n", at("RendererDigest") / at("ScalarKernel"));
+    }
+    if (at("CrownAccessFloor") > 0 && at("CrownRepetition") > 0) {
+      std::printf("a crown / the floor of its 248 scratch-file accesses: %.2f\n", at("CrownRepetition") / at("CrownAccessFloor"));
     }
     if (at("WindowPress/201") > 0 && at("WindowPress/1") > 0) {
       std::printf("each further crown: %.3f ms\n", (at("WindowPress/201") - at("WindowPress/1")) / 200);

@@ -23,4 +23,15 @@ inline void PlotPoint(C& canvas, double x, double y) {
   canvas.PlotPoint(static_cast<float>(x), static_cast<float>(y));
 }
 
+// Draws `work`, a small value that draws itself (work(canvas)): at once, or, on a canvas that hands
+// its drawing to a thread of its own, by that thread in order.
+template <Canvas C, class Work>
+inline void Draw(C& canvas, const Work& work) {
+  if constexpr (requires { canvas.Defer(work); }) {
+    canvas.Defer(work);
+  } else {
+    work(canvas);
+  }
+}
+
 }  // namespace plant

@@ -9,17 +9,53 @@
 
 namespace plant {
 
+// How far a curved branch has risen at s: with slope CrownDraw, pulled down by 300 sin(s / 550).
+inline double CurvedBranchRise(float CrownDraw, double s) { return CrownDraw * s - std::sin(s / 550) * 300; }
+
+// The dots of the three branches: each a small value that draws its branch wherever the crown's
+// dots are drawn (see Draw), from what the tip step knew when it began the branch.
+struct CurvedBranchDots {
+  float CrownDraw;
+  double length, TipX, TipY;
+  template <Canvas C>
+  void operator()(C& canvas) const {
+    CountingLoop<double>(0, length, 10, [&](double s) { PlotPoint(canvas, s + TipX, -CurvedBranchRise(CrownDraw, s) + TipY); });
+  }
+};
+
+struct WavyBranchDots {
+  double length, TipX, TipY;
+  template <Canvas C>
+  void operator()(C& canvas) const {
+    CountingLoop<double>(0, length, 10, [&](double t) {
+      const double w = std::cos(t / 150) * 40;  // swinging 40 twips to either side
+      PlotPoint(canvas, TipX + w, -t + TipY);
+    });
+  }
+};
+
+struct StraightBranchDots {
+  float CrownDraw;
+  double from, TipX, TipY;
+  template <Canvas C>
+  void operator()(C& canvas) const {
+    CountingLoop<double>(from, 0, 10, [&](double s) {
+      const double h = -CrownDraw * s;
+      PlotPoint(canvas, s + TipX, -h + TipY);
+    });
+  }
+};
+
 // A branch running right and rising with slope CrownDraw, pulled down by 300 sin(s / 550). Its end
-// takes the counter's exit value, one step beyond its last point, and the last point's h.
+// takes the counter's exit value, one step beyond its last point, and the last point's rise.
 template <Canvas C, ChanceSource Chance>
 Tip DrawCurvedBranch(Crown<C, Chance>& crown) {
   CrownState& state = crown.state;
-  double h = 0;
-  const double sEnd = CountingLoop<double>(0, BranchLength(state, 750), 10, [&](double s) {
-    h = state.CrownDraw * s - std::sin(s / 550) * 300;
-    PlotPoint(crown.canvas, s + state.TipX, -h + state.TipY);
-  });
-  return {sEnd + state.TipX, -h + state.TipY};
+  const double length = BranchLength(state, 750);
+  Draw(crown.canvas, CurvedBranchDots{state.CrownDraw, length, state.TipX, state.TipY});
+  double last = 0;
+  const double sEnd = CountingLoop<double>(0, length, 10, [&](double s) { last = s; });
+  return {sEnd + state.TipX, -CurvedBranchRise(state.CrownDraw, last) + state.TipY};
 }
 
 // The start of every tip step: a fresh draw seeded from the clock (times 200 at odd levels, 100 at
@@ -46,12 +82,11 @@ void OddLevelTipStep(Crown<C, Chance>& crown) {
   }
   crown.store.StoreTip(TipSet::kTipSet2, state.NextRecord, DrawCurvedBranch(crown));
 
-  // The wavy branch rises straight up, swinging 40 twips to either side; its end leaves the swing out.
+  // The wavy branch rises straight up, swinging to either side; its end leaves the swing out.
   state.NextRecord = static_cast<std::int16_t>(state.NextRecord + 1);
-  const double tEnd = CountingLoop<double>(0, BranchLength(state, 750), 10, [&](double t) {
-    const double w = std::cos(t / 150) * 40;
-    PlotPoint(crown.canvas, state.TipX + w, -t + state.TipY);
-  });
+  const double length = BranchLength(state, 750);
+  Draw(crown.canvas, WavyBranchDots{length, state.TipX, state.TipY});
+  const double tEnd = CountingLoop<double>(0, length, 10, [](double) {});
   state.TipY = -tEnd + state.TipY;
   crown.store.StoreTip(TipSet::kTipSet2, state.NextRecord, {state.TipX, state.TipY});
   state.NextRecord = static_cast<std::int16_t>(state.NextRecord + 1);
@@ -69,10 +104,7 @@ void EvenLevelTipStep(Crown<C, Chance>& crown) {
   state.NextRecord = static_cast<std::int16_t>(state.NextRecord + 1);
 
   const double leftEnd = BranchLength(state, -750);
-  CountingLoop<double>(leftEnd, 0, 10, [&](double s) {
-    const double h = -state.CrownDraw * s;
-    PlotPoint(crown.canvas, s + state.TipX, -h + state.TipY);
-  });
+  Draw(crown.canvas, StraightBranchDots{state.CrownDraw, leftEnd, state.TipX, state.TipY});
   // The stored end is the branch's far end, its first point; -750 * CrownDraw is a single product.
   const float slopeProduct = -750 * state.CrownDraw;
   crown.store.StoreTip(TipSet::kTipSet1, state.NextRecord,

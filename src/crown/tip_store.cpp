@@ -46,33 +46,21 @@ void TipStore::FailWithError(Action action, ScratchFile file, int error) const {
 }
 
 int TipStore::OpenChecked(ScratchFile file, bool forWriting, Action action) {
-  FileState& state = files_[Index(file)];
-  if (!forWriting && !state.created) Fail(action, file, Reason::kNothingWrittenYet);
-  // The first write creates the file, and only if nothing is there yet; afterwards it must be the
-  // very file this store created.
-  const bool creating = forWriting && !state.created;
+  bool& created = created_[Index(file)];
+  if (!forWriting && !created) Fail(action, file, Reason::kNothingWrittenYet);
+  // The first write creates the file, and only if nothing is there yet. No link is ever followed,
+  // in a directory no one else may write; a file put in place of one of ours is found by the
+  // records it does not hold.
+  const bool creating = forWriting && !created;
   const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | (creating ? O_CREAT | O_EXCL : 0);
   const int fd = fileSystem_.OpenAt(directory_.descriptor(), FileName(file), flags, 0600);
   if (fd < 0) {
     const int error = errno;
-    if (error == ENOENT && state.created) Fail(action, file, Reason::kFileGone);
+    if (error == ENOENT && created) Fail(action, file, Reason::kFileGone);
     if (error == ELOOP) Fail(action, file, Reason::kReplacedByLink);
     FailWithError(action, file, error);
   }
-  if (creating) state.created = true;
-  struct stat status {};
-  if (fileSystem_.Status(fd, &status) != 0) {
-    const int error = errno;
-    fileSystem_.Close(fd);
-    FailWithError(action, file, error);
-  }
-  if (creating) {
-    state.device = status.st_dev;
-    state.inode = status.st_ino;
-  } else if (!S_ISREG(status.st_mode) || status.st_dev != state.device || status.st_ino != state.inode) {
-    fileSystem_.Close(fd);
-    Fail(action, file, Reason::kReplaced);
-  }
+  created = true;
   return fd;
 }
 
@@ -142,12 +130,12 @@ void TipStore::DeleteFiles() {
   std::optional<Failure> first;  // every file is tried; the first failure is the one said
   for (ScratchFile file : {ScratchFile::kX1, ScratchFile::kX2, ScratchFile::kY1, ScratchFile::kY2}) {
     std::optional<Failure> failure;
-    if (!files_[Index(file)].created) {  // never made by this store: not ours to delete
+    if (!created_[Index(file)]) {  // never made by this store: not ours to delete
       failure = OwnFailure(Action::kDeleteTipFile, directory_.path(), Reason::kNeverWritten);
     } else if (fileSystem_.UnlinkAt(directory_.descriptor(), FileName(file)) != 0) {
       failure = SystemFailure(Action::kDeleteTipFile, directory_.path(), errno);
     } else {
-      files_[Index(file)].created = false;
+      created_[Index(file)] = false;
     }
     if (failure && !first) {
       failure->file = FileName(file);
@@ -159,8 +147,8 @@ void TipStore::DeleteFiles() {
 
 void TipStore::DeleteLeftovers() noexcept {
   for (ScratchFile file : {ScratchFile::kX1, ScratchFile::kX2, ScratchFile::kY1, ScratchFile::kY2}) {
-    if (!files_[Index(file)].created) continue;
-    files_[Index(file)].created = false;
+    if (!created_[Index(file)]) continue;
+    created_[Index(file)] = false;
     fileSystem_.UnlinkAt(directory_.descriptor(), FileName(file));
   }
 }

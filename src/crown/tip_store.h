@@ -21,9 +21,10 @@ struct Tip {
 
 // Tips on disk: headerless files of 10-byte records (type code 5 as a little-endian 16-bit number,
 // then the coordinate as a little-endian double), record n at byte 10 (n - 1). Every access is a
-// complete open, transfer and close; nothing is cached. A file is created (exclusively) by the first
-// write that meets it absent and never truncated. Any failure, a file gone, replaced or cut short,
-// throws ScratchFileError naming the file and the reason.
+// complete open, transfer and close, and nothing more; nothing is cached. A file is created
+// (exclusively) by the first write that meets it absent and never truncated. Any failure, a file
+// gone, replaced by a link, cut short or holding no coordinate, throws ScratchFileError naming the
+// file and the reason.
 class TipStore {
  public:
   static constexpr std::size_t kRecordSize = 10;
@@ -54,12 +55,6 @@ class TipStore {
   static std::span<const char* const> FileNames();  // all four
 
  private:
-  struct FileState {
-    bool created = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-  };
-
   int OpenChecked(ScratchFile file, bool forWriting, Action action);
   void CloseChecked(int fd, ScratchFile file, Action action);
   void BeginAccess(Action action, ScratchFile file);
@@ -69,7 +64,7 @@ class TipStore {
   FileSystem& fileSystem_;
   const ScratchDirectory& directory_;
 
-  std::array<FileState, 4> files_{};
+  std::array<bool, 4> created_{};  // by this store, and not yet deleted
   std::uint64_t accesses_ = 0;
   std::uint64_t failAt_ = 0;
   std::uint64_t failedAccess_ = 0;

@@ -32,7 +32,6 @@ enum class Reason : std::uint8_t {
   kSystem,                // error: the errno
   kFileGone,              // a tip file this drawing made is no longer there
   kReplacedByLink,
-  kReplaced,
   kNothingWrittenYet,     // a tip file read before the crown wrote it
   kNeverWritten,          // a tip file to delete that was never made
   kRecordCutShort,

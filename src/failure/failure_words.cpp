@@ -50,7 +50,6 @@ constexpr ReasonWords kReasonWords[] = {
     {Reason::kSystem, "", ""},  // the error number's words, below
     {Reason::kFileGone, "the file is gone", "файл удалён"},
     {Reason::kReplacedByLink, "the file was replaced by a symbolic link", "файл подменён символической ссылкой"},
-    {Reason::kReplaced, "the file was replaced", "файл подменён"},
     {Reason::kNothingWrittenYet, "nothing was written to it yet", "в него ещё ничего не записано"},
     {Reason::kNeverWritten, "it was never written", "он не был записан"},
     {Reason::kRecordCutShort, "the record was cut short (is the disk full?)", "запись обрезана (диск переполнен?)"},

@@ -4,8 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "canvas/canvas.h"
+#include "canvas/deferred_canvas.h"
+#include "canvas/live_canvas.h"
+#include "canvas/raster_canvas.h"
 #include "crown/chance.h"
 #include "crown/crown.h"
 #include "crown/tip_store.h"
@@ -53,6 +57,27 @@ struct PressOutcome {
   std::uint64_t accesses = 0;      // kDrawn: the scratch-file accesses it made
 };
 
+// Canvases that any one thread may draw on: their crowns' dots are drawn by a thread of their own
+// while the drawing thread reads and writes the tip files.
+template <class C>
+inline constexpr bool kDrawnFromAnyThread = std::is_same_v<C, RasterCanvas> || std::is_same_v<C, LiveCanvas>;
+
+// The crowns, every one over the stem's end; every dot drawn once this returns, however it returns.
+template <Canvas C>
+void GrowCrownsOn(C& canvas, double IterationCount, const PlantBodyExit& body, TipStore& store, Checkpoints& checkpoints,
+                  PressContext& context) {
+  ClockedDraws chance(context.clock, context.generator);
+  if constexpr (kDrawnFromAnyThread<C>) {
+    DeferredCanvas<C> deferred(canvas);
+    Crown<DeferredCanvas<C>, ClockedDraws> crown{deferred, chance, store, checkpoints, {}};
+    GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
+    deferred.Finish();
+  } else {
+    Crown<C, ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
+    GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
+  }
+}
+
 // A private directory for the tip files, made after removing the ones that drawings killed outright
 // left beside it.
 inline ScratchDirectory FreshPrivateDirectory(FileSystem& fileSystem) {
@@ -81,9 +106,7 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
     TipStore store(*context.fileSystem, directory);
     if (context.failAtAccess) store.FailAtAccess(*context.failAtAccess);
     try {
-      ClockedDraws chance(context.clock, context.generator);
-      Crown<C, ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
-      GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
+      GrowCrownsOn(canvas, IterationCount, body, store, checkpoints, context);
       // A failure after the last access (deleting the files) is numbered past it: the drawing
       // itself was whole.
       accessesMade = store.accesses();

@@ -21,7 +21,6 @@ class PosixFileSystem final : public FileSystem {
   ssize_t WriteAt(int fd, const void* buffer, std::size_t size, off_t offset) override {
     return ::pwrite(fd, buffer, size, offset);
   }
-  int Status(int fd, struct stat* status) override { return ::fstat(fd, status); }
   int Lock(int fd, int operation) override { return ::flock(fd, operation); }
   int Close(int fd) override { return ::close(fd); }
   int UnlinkAt(int directory, const char* name) override { return ::unlinkat(directory, name, 0); }

@@ -18,7 +18,6 @@ class FileSystem {
   virtual int OpenAt(int directory, const char* name, int flags, mode_t mode) = 0;
   virtual ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) = 0;         // pread
   virtual ssize_t WriteAt(int fd, const void* buffer, std::size_t size, off_t offset) = 0;  // pwrite
-  virtual int Status(int fd, struct stat* status) = 0;                                       // fstat
   virtual int Lock(int fd, int operation) = 0;                                               // flock
   virtual int Close(int fd) = 0;
   virtual int UnlinkAt(int directory, const char* name) = 0;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
+#include "canvas/deferred_canvas.h"
 #include "support/fixed_chance.h"
 #include "support/recording_canvas.h"
 #include "support/temporary_directory.h"
@@ -162,6 +164,32 @@ TEST_F(CrownTest, LaterRepetitionsSeedFromTheCountersTheFirstLeft) {
   EXPECT_EQ(chance.seeds[0], 4320027);
   EXPECT_EQ(chance.seeds[1], 8640054);  // level 3, tip 1
   EXPECT_EQ(chance.seeds[drawsPerRepetition], 4320066);
+}
+
+// Crowns whose dots are drawn by a thread of their own, while the tip files are read and written,
+// draw every dot in the order one thread draws them, with the same pen.
+TEST(DeferredCrowns, DrawEveryDotInTheOrderOneThreadDraws) {
+  const auto crownsOn = [](auto& canvas) {
+    testing::TemporaryDirectory temporary;
+    const ScratchDirectory directory = ScratchDirectory::UseExisting(RealFileSystem(), temporary.path());
+    TipStore store(RealFileSystem(), directory);
+    Checkpoints checkpoints;
+    Generator generator;
+    Clock clock = Clock::Frozen(43200.25f);
+    ClockedDraws chance(clock, generator);
+    Crown<std::remove_reference_t<decltype(canvas)>, ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
+    GrowCrowns(crown, 3, CrownBase(5050), 2.35);
+    store.DeleteFiles();
+  };
+  testing::RecordingCanvas direct, recorded;
+  crownsOn(direct);
+  {
+    DeferredCanvas<testing::RecordingCanvas> deferred(recorded);
+    crownsOn(deferred);
+    deferred.Finish();
+  }
+  ASSERT_EQ(recorded.dots.size(), direct.dots.size());
+  EXPECT_TRUE(recorded.dots == direct.dots);
 }
 
 }  // namespace

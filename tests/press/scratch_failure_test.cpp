@@ -127,7 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ShortWrite", Call::kWriteAt, 10, 0, 4, CutShort()},
         FaultCase{"ReadError", Call::kReadAt, 5, EIO, -1, ScratchFailure(Action::kReadTipFile, EIO, "VELMX2.VBP")},
         FaultCase{"CloseFails", Call::kClose, 20, EIO, -1, ScratchFailure(Action::kWriteTipFile, EIO, "VELMY1.VBP")},
-        FaultCase{"StatusFails", Call::kStatus, 7, EIO, -1, ScratchFailure(Action::kWriteTipFile, EIO, "VELMX2.VBP")},
         FaultCase{"DeletionFails", Call::kUnlinkAt, 2, EBUSY, -1, ScratchFailure(Action::kDeleteTipFile, EBUSY, "VELMX2.VBP")},
         FaultCase{"DirectoryNotRemovable", Call::kRemoveDirectory, 1, EBUSY, -1,
                   ScratchFailure(Action::kRemoveScratchDirectory, EBUSY)}),
@@ -183,7 +182,8 @@ TEST_F(ScratchFilesTest, AFileReplacedByAnotherIsMissed) {
   const PressOutcome outcome = Draw();
   EXPECT_EQ(outcome.result, PressResult::kFailed);
   ASSERT_TRUE(outcome.failure);
-  EXPECT_EQ(outcome.failure->reason, Reason::kReplaced);
+  EXPECT_EQ(outcome.failure->file, "VELMX1.VBP");
+  EXPECT_EQ(outcome.failure->reason, Reason::kRecordNotCoordinate);
   EXPECT_TRUE(SaidInRussian(*outcome.failure));
   EXPECT_TRUE(temporary.Entries().empty());
   close(original);

@@ -13,7 +13,7 @@ namespace plant::testing {
 // be preceded by something done behind the store's back. It also logs what is deleted.
 class FaultyFileSystem : public FileSystem {
  public:
-  enum class Call { kMakeDirectory, kOpen, kOpenAt, kReadAt, kWriteAt, kStatus, kClose, kUnlinkAt, kLock, kRemoveDirectory };
+  enum class Call { kMakeDirectory, kOpen, kOpenAt, kReadAt, kWriteAt, kClose, kUnlinkAt, kLock, kRemoveDirectory };
 
   void FailOn(Call call, int nth, int error, ssize_t shortResult = -1) {
     call_ = call, nth_ = nth, error_ = error, shortResult_ = shortResult;
@@ -47,10 +47,6 @@ class FaultyFileSystem : public FileSystem {
       return shortResult_;
     }
     return real_.WriteAt(fd, buffer, size, offset);
-  }
-  int Status(int fd, struct stat* status) override {
-    if (Fails(Call::kStatus)) return -1;
-    return real_.Status(fd, status);
   }
   int Lock(int fd, int operation) override {
     if (Fails(Call::kLock)) return -1;

@@ -11,6 +11,7 @@ struct Dot {
   float x, y;
   Rgb colour;
   std::int16_t width;
+  friend bool operator==(const Dot&, const Dot&) = default;
 };
 
 // Keeps every dot with the pen it was drawn with.
