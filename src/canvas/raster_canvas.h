@@ -44,6 +44,32 @@ class RasterCanvas {
   // The same, from several threads at once that all draw with one pen, set beforehand: each pixel
   // is stored atomically, and the pen is only read.
   void PlotPointShared(float x, float y) { Plot<true>(x, y); }
+  // Dots (xs[i], y[i]) for i below n, as PlotPointShared plots them but not necessarily in that
+  // order: for a stage whose dots all take one pen, the order changes no pixel. One-pixel dots, as
+  // nearly all of a leaf's are, go through a loop that keeps the canvas's settings at hand.
+  void PlotRunShared(const float* xs, const float* ys, std::size_t n) {
+    if (stampSize_ != 1) {
+      for (std::size_t i = 0; i < n; ++i) Plot<true>(xs[i], ys[i]);
+      return;
+    }
+    // Locals: a pixel written through a byte pointer may alias anything the canvas holds, and
+    // the compiler would read every setting again after each.
+    const float left = visibleLeft_, right = visibleRight_, top = visibleTop_, bottom = visibleBottom_;
+    const double perTwip = pixelsPerTwip_, shift = stampShift_;
+    const unsigned columns = wholeColumns_, rows = wholeRows_;
+    const std::ptrdiff_t width = width_;
+    Pixel* const pixels = pixels_.get();
+    const Pixel colour = colour_;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float x = xs[i], y = ys[i];
+      if (!(x > left && x < right && y > top && y < bottom)) continue;
+      const int column = static_cast<int>(x * perTwip + shift) - kFloorShift;
+      const int row = static_cast<int>(y * perTwip + shift) - kFloorShift;
+      if (static_cast<unsigned>(column) < columns && static_cast<unsigned>(row) < rows) {
+        StoreRelaxed(pixels[row * width + column], colour);
+      }
+    }
+  }
 
   // A dot of the current pen at height y (twips) can show only strictly between these.
   float visibleTop() const { return visibleTop_; }

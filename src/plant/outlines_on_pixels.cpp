@@ -1,6 +1,7 @@
 #include "plant/outlines_on_pixels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
@@ -37,6 +38,9 @@ Run VisibleRun(std::size_t scales, bool rising, float top, float bottom, Height&
   }
   return {firstWhere([&](float y) { return y < bottom; }), firstWhere([&](float y) { return y <= top; })};
 }
+
+// The shares the abscissae are dealt out in, between two threads.
+constexpr std::size_t kShares = 64;
 
 // Outline scales run from 0.4 to LeafScale + 0.2 by 0.15: 266 at the first pass's LeafScale of 40.
 constexpr std::size_t kMostScales = 320;
@@ -84,10 +88,8 @@ class OutlineDots {
     float right[kMostScales], left[kMostScales], height[kMostScales];
     const std::size_t n = run.end - run.begin;
     SideDots<kSide>(scales_.data() + run.begin, scaleShift_.data() + run.begin, n, E, H, HD, midrib_, right, left, height);
-    for (std::size_t i = 0; i < n; ++i) {
-      canvas_.PlotPointShared(right[i], height[i]);
-      canvas_.PlotPointShared(left[i], height[i]);
-    }
+    canvas_.PlotRunShared(right, height, n);
+    canvas_.PlotRunShared(left, height, n);
   }
 
   RasterCanvas& canvas_;
@@ -104,14 +106,20 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
   canvas.SetPenColour(PaletteColour(2));  // as the stage sets it at every abscissa
   OutlineDots dots(canvas, pass, scales);
 
-  // Each thread takes half of the abscissae, so that their dots mostly land on rows of their own:
-  // dealt out alternately, neighbouring dots would share cache lines and the threads would wait for
-  // each other.
-  const std::size_t half = samples.outline.size() / 2;
-  const auto drawAbscissae = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t n = begin; n < end; ++n) {
-      const CurveSample& sample = samples.outline[n];
-      for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k]);
+  // The abscissae are dealt out in shares, taken by whichever thread is free: the drawing thread
+  // from the first, a helper from the last, so that each thread's dots mostly land on columns of its
+  // own (neighbouring dots on two threads would share cache lines, and each thread wait for the
+  // other). Where the other core is busy, the drawing thread takes nearly every share itself.
+  const std::size_t abscissae = samples.outline.size();
+  const std::size_t shares = std::min<std::size_t>(kShares, abscissae);
+  std::atomic<std::size_t> taken{0};
+  const auto drawShares = [&](bool fromTheEnd) {
+    for (std::size_t mine = 0; taken.fetch_add(1, std::memory_order_relaxed) < shares; ++mine) {
+      const std::size_t share = fromTheEnd ? shares - 1 - mine : mine;
+      for (std::size_t n = share * abscissae / shares; n < (share + 1) * abscissae / shares; ++n) {
+        const CurveSample& sample = samples.outline[n];
+        for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k]);
+      }
     }
   };
   std::exception_ptr helperFailure;
@@ -119,22 +127,20 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
   try {
     helper = std::thread([&] {
       try {
-        drawAbscissae(half, samples.outline.size());
+        drawShares(true);
       } catch (...) {
         helperFailure = std::current_exception();
       }
     });
   } catch (const std::system_error&) {  // no thread to be had (too little memory, too many threads)
-    drawAbscissae(0, samples.outline.size());
-    return;
   }
   try {
-    drawAbscissae(0, half);
+    drawShares(false);
   } catch (...) {
-    helper.join();
+    if (helper.joinable()) helper.join();
     throw;
   }
-  helper.join();
+  if (helper.joinable()) helper.join();
   if (helperFailure) std::rethrow_exception(helperFailure);
 }
 
