@@ -62,19 +62,22 @@ struct PressOutcome {
 template <class C>
 inline constexpr bool kDrawnFromAnyThread = std::is_same_v<C, RasterCanvas> || std::is_same_v<C, LiveCanvas>;
 
-// The crowns, every one over the stem's end; every dot drawn once this returns, however it returns.
-template <Canvas C>
+// The crowns, every one over the stem's end, then `afterwards` (the scratch files deleted) while
+// the last dots are drawn; every dot drawn once this returns, however it returns.
+template <Canvas C, class Afterwards>
 void GrowCrownsOn(C& canvas, double IterationCount, const PlantBodyExit& body, TipStore& store, Checkpoints& checkpoints,
-                  PressContext& context) {
+                  PressContext& context, Afterwards&& afterwards) {
   ClockedDraws chance(context.clock, context.generator);
   if constexpr (kDrawnFromAnyThread<C>) {
     DeferredCanvas<C> deferred(canvas);
     Crown<DeferredCanvas<C>, ClockedDraws> crown{deferred, chance, store, checkpoints, {}};
     GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
+    afterwards();
     deferred.Finish();
   } else {
     Crown<C, ClockedDraws> crown{canvas, chance, store, checkpoints, {}};
     GrowCrowns(crown, IterationCount, CrownBase(body.StemCounter), body.PassFactor);
+    afterwards();
   }
 }
 
@@ -106,18 +109,19 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
     TipStore store(*context.fileSystem, directory);
     if (context.failAtAccess) store.FailAtAccess(*context.failAtAccess);
     try {
-      GrowCrownsOn(canvas, IterationCount, body, store, checkpoints, context);
-      // A failure after the last access (deleting the files) is numbered past it: the drawing
-      // itself was whole.
-      accessesMade = store.accesses();
-      failedAccess = accessesMade + 1;
-      store.DeleteFiles();
+      GrowCrownsOn(canvas, IterationCount, body, store, checkpoints, context, [&] {
+        // A failure after the last access (deleting the files) is numbered past it: the drawing
+        // itself was whole.
+        accessesMade = store.accesses();
+        failedAccess = accessesMade + 1;
+        store.DeleteFiles();
+        directory.Remove();
+      });
     } catch (...) {
       if (store.failedAccess() != 0) failedAccess = store.failedAccess();
       store.DeleteLeftovers();
       throw;  // the directory goes with its destructor
     }
-    directory.Remove();
     return {PressResult::kDrawn, {}, 0, 0, false, accessesMade};
   } catch (const DrawingStopped&) {
     return {PressResult::kStopped, {}, checkpoints.passed()};
