@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "canvas/palette.h"
@@ -13,10 +13,13 @@ namespace plant {
 
 // Records every dot as 12 bytes: x and y as little-endian binary32 (the singles the dot is plotted
 // at), then the pen's red, green, blue and width. The bytes go to a consumer a buffer at a time, so a
-// trace can be written to a file or hashed while it is drawn without being held in memory.
+// trace can be written to a file or hashed while it is drawn without being held in memory. There
+// are two buffers, filled in turn: what the consumer is handed stays as it is until the consumer is
+// called again, so it may go on reading it meanwhile (hashing it on another thread, say).
 class TraceCanvas {
  public:
   static constexpr std::size_t kRecordSize = 12;
+  static constexpr std::size_t kBufferBytes = kRecordSize * 87'381;  // a little under 1 MiB
   using Consumer = std::function<void(std::span<const std::byte>)>;
 
   explicit TraceCanvas(Consumer consumer);
@@ -28,8 +31,8 @@ class TraceCanvas {
   void SetPenColour(Rgb colour) { colour_ = colour; }
 
   void PlotPoint(float x, float y) {
-    if (used_ + kRecordSize > buffer_.size()) Flush();
-    std::byte* record = buffer_.data() + used_;
+    if (used_ + kRecordSize > kBufferBytes) Flush();
+    std::byte* record = buffer_ + used_;
     std::memcpy(record, &x, 4);
     std::memcpy(record + 4, &y, 4);
     record[8] = std::byte{colour_.red};
@@ -47,7 +50,8 @@ class TraceCanvas {
 
  private:
   Consumer consumer_;
-  std::array<std::byte, kRecordSize * 8192> buffer_;
+  std::unique_ptr<std::byte[]> buffers_;  // two of kBufferBytes
+  std::byte* buffer_;                     // the one being filled
   std::size_t used_ = 0;
   std::uint64_t records_ = 0;
   Rgb colour_{};

@@ -16,7 +16,12 @@ class TraceDigest {
   TraceDigest(const TraceDigest&) = delete;
   TraceDigest& operator=(const TraceDigest&) = delete;
 
+  // Hashes the bytes now, after any still being hashed.
   void Add(std::span<const std::byte> bytes);
+  // Hashes the bytes on a thread of the digest's own, after any still being hashed, while the
+  // caller draws on: they must stay as they are until the next Add, AddBeside or Finish. Where no
+  // thread can be had, they are hashed at once.
+  void AddBeside(std::span<const std::byte> bytes);
   // The digest in lower-case hex; ends the digest.
   std::string Finish();
 

@@ -120,7 +120,7 @@ struct Outputs {
         if (traceFile && std::fwrite(bytes.data(), 1, bytes.size(), traceFile->stream()) != bytes.size()) {
           throw Failed(SystemFailure(Action::kWriteOutput, traceFile->target(), errno));
         }
-        if (digest) digest->Add(bytes);
+        if (digest) digest->AddBeside(bytes);  // hashed while the next part is drawn
       });
     }
     const CanvasSize& canvas = job.recipe.canvas;
@@ -139,10 +139,11 @@ struct Outputs {
     return raster ? draw(*raster) : draw(*trace);
   }
 
-  std::optional<TraceDigest> digest;
   std::optional<OutputFile> traceFile, pictureFile;
   std::optional<TraceCanvas> trace;
   std::optional<RasterCanvas> raster;
+  // Last, so that it goes first: its thread may still be hashing the trace's last part.
+  std::optional<TraceDigest> digest;
 };
 
 // Whether the run goes on after press `n`: kExitDrawn if it does, else the exit status, said.

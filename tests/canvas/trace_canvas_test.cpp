@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "canvas/trace_digest.h"
 
 namespace plant {
 namespace {
@@ -31,13 +32,32 @@ TEST(TraceCanvas, HandsOverEveryRecordAcrossBufferBoundaries) {
     received += chunk.size();
     chunks.push_back(chunk.size());
   });
-  const int dots = 100001;
+  const int dots = 200001;
   for (int i = 0; i < dots; ++i) trace.PlotPoint(static_cast<float>(i), 0);
   trace.Flush();
   EXPECT_EQ(trace.records(), static_cast<std::uint64_t>(dots));
   EXPECT_EQ(received, dots * TraceCanvas::kRecordSize);
   EXPECT_GT(chunks.size(), 1u);
   for (std::size_t size : chunks) EXPECT_EQ(size % TraceCanvas::kRecordSize, 0u);
+}
+
+// A trace hashed on the digest's own thread, each part while the next is drawn, has the digest of
+// the same bytes hashed in one go: the canvas leaves a part as it is until it hands over the next.
+TEST(TraceCanvas, AHashBesideTheDrawingHashesEveryByteAsDrawn) {
+  std::vector<std::byte> all;
+  TraceDigest beside;
+  TraceCanvas trace([&](std::span<const std::byte> part) {
+    all.insert(all.end(), part.begin(), part.end());
+    beside.AddBeside(part);
+  });
+  for (int i = 0; i < 300'000; ++i) {
+    trace.SetPenColour(PaletteColour(static_cast<std::int16_t>(i % 16)));
+    trace.PlotPoint(static_cast<float>(i), static_cast<float>(-i));
+  }
+  trace.Flush();
+  TraceDigest atOnce;
+  atOnce.Add(all);
+  EXPECT_EQ(beside.Finish(), atOnce.Finish());
 }
 
 }  // namespace
