@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "failure/thrown_failure.h"
+
 namespace {
 
 thread_local bool onDrawingThread = false;
@@ -72,21 +74,6 @@ class RunningDrawings {
   bool exiting_ = false;
 };
 
-// What ended a drawing that was no failure of the drawing itself: memory, or a fault of the program.
-plant::Failure FailureOfTheDrawing(std::exception_ptr thrown) {
-  try {
-    std::rethrow_exception(thrown);
-  } catch (const plant::Failed& failed) {
-    return failed.failure();
-  } catch (const std::bad_alloc&) {
-    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory);
-  } catch (const std::exception& fault) {
-    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, fault.what());
-  } catch (...) {
-    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, "an unknown exception");
-  }
-}
-
 }  // namespace
 
 void DrawingThread::Start(double IterationCount, std::optional<float> frozenClock, Finished finished) {
@@ -106,7 +93,7 @@ void DrawingThread::Start(double IterationCount, std::optional<float> frozenCloc
         outcome = plant::DrawPlant(live, IterationCount, context);
         record = plant::RecordOf(IterationCount, outcome, context.clock);
       } catch (...) {  // no failure of the drawing's own: it has stopped, and its files are gone
-        outcome.failure = FailureOfTheDrawing(std::current_exception());
+        outcome.failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
       }
       if (!running.MaySayFinished(this)) return;
       finished(outcome, std::move(record));

@@ -10,7 +10,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string>
@@ -19,36 +18,12 @@
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
-#include "press/answer.h"
+#include "press/picture_description.h"
 #include "press/version.h"
 
 namespace {
 
 const std::string kProgram = "plant " + std::string(plant::kVersion);
-
-// "нажатие", "нажатия" or "нажатий", as Russian has it after the number.
-std::string PressesInRussian(std::size_t presses) {
-  const std::size_t last = presses % 10, lastTwo = presses % 100;
-  const bool teen = lastTwo >= 11 && lastTwo <= 14;
-  const char* word = last == 1 && !teen ? "нажатие" : last >= 2 && last <= 4 && !teen ? "нажатия" : "нажатий";
-  return std::to_string(presses) + " " + word;
-}
-
-// What the saved picture shows, in the window's language: how many presses drew it and how many
-// crowns each grew (the first few: a window used for days has many), and its size.
-std::string Description(const plant::Recipe& recipe) {
-  constexpr std::size_t kMostCountsNamed = 10;
-  const std::size_t presses = recipe.presses.size();
-  std::string crowns;
-  for (std::size_t n = 0; n < std::min(presses, kMostCountsNamed); ++n) {
-    crowns += (n == 0 ? " (кроны: " : ", ") + plant::CrownCountText(recipe.presses[n].IterationCount);
-  }
-  if (presses > kMostCountsNamed) crowns += " и ещё " + std::to_string(presses - kMostCountsNamed);
-  if (presses > 0) crowns += ")";
-  const auto& canvas = recipe.canvas;
-  return "Растение, нарисованное в окне за " + PressesInRussian(presses) + crowns + ", " + std::to_string(canvas.width) +
-         "x" + std::to_string(canvas.height) + " логических точек в масштабе " + std::to_string(canvas.scale);
-}
 
 }  // namespace
 
@@ -95,7 +70,7 @@ std::optional<plant::Failure> KeptPicture::Save(const QString& path) const {
     return S_ISDIR(status.st_mode) ? plant::SystemFailure(plant::Action::kWriteOutput, target, EISDIR)
                                    : plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kNotRegularFile);
   }
-  plant::PictureMetadata metadata = plant::MetadataOfPicture(kProgram, Description(recipe_), recipe_);
+  plant::PictureMetadata metadata = plant::MetadataOfPicture(kProgram, plant::PictureDescription(recipe_, "в окне"), recipe_);
   if (recipeLost_) {
     std::erase_if(metadata.png.texts, [](const plant::PngText& text) { return text.keyword == plant::kRecipeKeyword; });
     metadata.recipeLeftOut = recipeLost_;

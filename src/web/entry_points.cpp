@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "failure/thrown_failure.h"
 #include "press/answer.h"
 #include "press/option_rules.h"
 #include "web/page_drawing.h"
@@ -59,20 +60,6 @@ void SendFrame(const plant::PageFrame& frame) {
 // Past the reader's bounds, empty: the picture goes on without it.
 std::string RecipeText(const plant::Recipe& recipe) { return plant::WriteRecipe(recipe).value.value_or(std::string()); }
 
-// What ended a drawing that was no failure of the drawing itself: memory, or a fault of the program.
-plant::Failure FailureOfTheDrawing(std::exception_ptr thrown) {
-  try {
-    std::rethrow_exception(thrown);
-  } catch (const plant::Failed& failed) {
-    return failed.failure();
-  } catch (const std::bad_alloc&) {
-    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory);
-  } catch (const std::exception& fault) {
-    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, fault.what());
-  } catch (...) {
-    return plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kProgramFault, 0, "an unknown exception");
-  }
-}
 
 }  // namespace
 
@@ -114,7 +101,7 @@ EMSCRIPTEN_KEEPALIVE int plant_press(double IterationCount, double frozenClock, 
     words = plant::PressOutcomeInRussian(outcome);
     return static_cast<int>(outcome.result);
   } catch (...) {
-    words = plant::DrawingFailureInRussian(FailureOfTheDrawing(std::current_exception()));
+    words = plant::DrawingFailureInRussian(plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw));
     return static_cast<int>(plant::PressResult::kFailed);
   }
 }
@@ -144,7 +131,7 @@ EMSCRIPTEN_KEEPALIVE int plant_replay(const std::uint8_t* png, int length, const
   try {
     failure = drawing->Replay({png, static_cast<std::size_t>(length)}, name, SendFrame, frameMilliseconds);
   } catch (...) {
-    failure = FailureOfTheDrawing(std::current_exception());
+    failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
   }
   words = failure ? plant::ReplayFailureInRussian(*failure) : std::string();
   return failure ? 1 : 0;

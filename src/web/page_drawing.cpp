@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "numeric/float_text.h"
+#include "press/picture_description.h"
 #include "press/press_record.h"
 #include "web/png_bytes.h"
 
@@ -33,19 +33,6 @@ PressOutcome DrawShowingFrames(RasterCanvas& canvas, const Generator& generator,
     };
   }
   return DrawPlant(canvas, IterationCount, context);
-}
-
-std::string Description(const Recipe& recipe) {
-  std::string answers;
-  for (const PressRecord& press : recipe.presses) {
-    char count[32];
-    const char* end = ShortestText(count, count + sizeof count, press.IterationCount).ptr;
-    answers += (answers.empty() ? "" : ", ") + std::string(count, static_cast<std::size_t>(end - count));
-  }
-  const CanvasSize& canvas = recipe.canvas;
-  return "A plant drawn in the page by " + std::to_string(recipe.presses.size()) + " presses (crowns: " +
-         (answers.empty() ? "none" : answers) + "), " + std::to_string(canvas.width) + "x" +
-         std::to_string(canvas.height) + " logical pixels at scale " + std::to_string(canvas.scale);
 }
 
 // A logical pixel is 1/96 inch, so that a picture prints at the size it shows.
@@ -125,7 +112,7 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
 }
 
 PagePng PageDrawing::Png() const {
-  std::vector<PictureText> texts = {{"Software", kProgram}, {"Description", Description(recipe_)}};
+  std::vector<PictureText> texts = {{"Software", kProgram}, {"Description", PictureDescription(recipe_, "на странице")}};
   std::optional<Failure> recipeLeftOut = recipeLost_;
   if (!recipeLeftOut) {
     // A recipe past the reader's bounds (a page used for days) is not written: the picture is.

@@ -12,6 +12,7 @@
 #include "numeric/reseeded_draw.h"
 #include "press/press.h"
 #include "press/recipe.h"
+#include "press/version.h"
 
 namespace plant {
 
@@ -37,7 +38,7 @@ struct PagePng {
 // stops one by ending the worker and giving a new one the last frame (see Restore).
 class PageDrawing {
  public:
-  static constexpr const char* kProgram = "plant-page 1.0.0";
+  inline static const std::string kProgram = "plant-page " + std::string(kVersion);
 
   // Throws std::bad_alloc when the canvas cannot be had.
   explicit PageDrawing(CanvasSize size);

@@ -48,14 +48,24 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<c
   PutWord(out, Crc32(std::span(out).subspan(typeAt)));
 }
 
-std::vector<std::uint8_t> TextChunkData(const PictureText& text, bool compressed) {
+// tEXt and zTXt hold Latin-1, so a text beyond plain ASCII (the Russian description) goes as
+// UTF-8 in iTXt, with no language named.
+bool IsPlainAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 32 && byte <= 126) || byte == '\n';
+  });
+}
+
+std::vector<std::uint8_t> TextChunkData(const PictureText& text, bool compressed, bool international) {
   std::vector<std::uint8_t> data(text.keyword.begin(), text.keyword.end());
   data.push_back(0);
+  if (international) data.insert(data.end(), {static_cast<std::uint8_t>(compressed), 0, 0, 0});  // flag, method, no language
   if (!compressed) {
     data.insert(data.end(), text.text.begin(), text.text.end());
     return data;
   }
-  data.push_back(0);  // deflate
+  if (!international) data.push_back(0);  // deflate
   const std::vector<std::uint8_t> deflated =
       DeflateRuns({reinterpret_cast<const std::uint8_t*>(text.text.data()), text.text.size()});
   data.insert(data.end(), deflated.begin(), deflated.end());
@@ -117,7 +127,8 @@ std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32
   }
   for (const PictureText& text : texts) {
     const bool compressed = text.text.size() > kLongestPlainText;
-    PutChunk(out, compressed ? "zTXt" : "tEXt", TextChunkData(text, compressed));
+    const bool international = !IsPlainAscii(text.text);
+    PutChunk(out, international ? "iTXt" : compressed ? "zTXt" : "tEXt", TextChunkData(text, compressed, international));
   }
   PutChunk(out, "IDAT", DeflateRuns(PackedRows(canvas)));
   PutChunk(out, "IEND", {});

@@ -10,7 +10,7 @@
 
 namespace plant {
 
-// A text chunk: an ASCII keyword and ASCII text, as every text the program writes is.
+// A text chunk: an ASCII keyword and UTF-8 text.
 struct PictureText {
   std::string keyword;
   std::string text;
@@ -18,8 +18,8 @@ struct PictureText {
 
 // The canvas as an indexed PNG at its device resolution, four bits a pixel with the palette in the
 // canvas's own order (white first), rows deflated by runs; with a pHYs of `pixelsPerMetre` and the
-// texts, deflated (zTXt) when longer than 256 bytes. The page builds it in memory to hand the
-// browser as a download.
+// texts (iTXt where they are more than ASCII), deflated when longer than 256 bytes. The page
+// builds it in memory to hand the browser as a download.
 std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32_t pixelsPerMetre,
                                          const std::vector<PictureText>& texts);
 

@@ -9,6 +9,7 @@
 
 #include "picture/png_reader.h"
 #include "picture/png_writer.h"
+#include "press/version.h"
 #include "support/temporary_directory.h"
 #include "web/page_drawing.h"
 
@@ -39,7 +40,13 @@ TEST(PngBytesTest, LibspngReadsTheCanvasItsTextsAndItsDensity) {
   const testing::TemporaryDirectory directory;
   const RasterCanvas canvas = Painted();
   const std::string recipe(5000, 'r');  // long enough to be deflated
-  const Bytes png = CanvasPngBytes(canvas, 7559, {{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe}});
+  std::string russian;
+  for (int n = 0; n < 40; ++n) russian += "Растение ";  // UTF-8, and deflated too
+  const std::vector<PngText> texts = {{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe},
+                                      {"Description", "Растение"}, {"Comment", russian}};
+  std::vector<PictureText> written;
+  for (const PngText& text : texts) written.push_back({text.keyword, text.text});
+  const Bytes png = CanvasPngBytes(canvas, 7559, written);
   const DecodedPng decoded = ReadPng(WriteFile(directory, "page.png", png));
   ASSERT_EQ(decoded.width, canvas.width());
   ASSERT_EQ(decoded.height, canvas.height());
@@ -50,8 +57,22 @@ TEST(PngBytesTest, LibspngReadsTheCanvasItsTextsAndItsDensity) {
       ASSERT_EQ(decoded.pixels[static_cast<std::size_t>(y) * canvas.width() + x], expected) << x << ", " << y;
     }
   }
-  EXPECT_EQ(decoded.texts, (std::vector<PngText>{{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe}}));
+  EXPECT_EQ(decoded.texts, texts);
   EXPECT_EQ(decoded.pixelsPerMetre, 7559u);
+}
+
+TEST(PngBytesTest, ThePagesPictureNamesItsProgramAndSaysWhatItShowsInRussian) {
+  const testing::TemporaryDirectory directory;
+  PageDrawing drawing({40, 30, 1});
+  drawing.Press(2, 0.5f, {}, 0);
+  const PagePng png = drawing.Png();
+  ASSERT_EQ(png.recipeLeftOut, std::nullopt);
+  const DecodedPng decoded = ReadPng(WriteFile(directory, "page.png", png.bytes));
+  ASSERT_GE(decoded.texts.size(), 3u);
+  EXPECT_EQ(decoded.texts[0], (PngText{"Software", "plant-page " + std::string(kVersion)}));
+  EXPECT_EQ(decoded.texts[1], (PngText{"Description", "Растение, нарисованное на странице за 1 нажатие (кроны: 2), "
+                                                      "40x30 логических точек в масштабе 1"}));
+  EXPECT_EQ(RecipeOfPngBytes(png.bytes, "page.png").program, "plant-page " + std::string(kVersion));
 }
 
 Bytes LibspngPng(const testing::TemporaryDirectory& directory, const std::vector<PngText>& texts) {
