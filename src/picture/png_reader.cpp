@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+#include "picture/text_chunks.h"
+
 namespace plant {
 namespace {
 
@@ -18,22 +20,6 @@ constexpr unsigned char kPngSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// tEXt and zTXt hold Latin-1; callers get UTF-8 from every kind of text chunk.
-std::string Latin1ToUtf8(const char* text, std::size_t length) {
-  std::string utf8;
-  utf8.reserve(length);
-  for (std::size_t i = 0; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      utf8 += static_cast<char>(byte);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
-}
 
 std::uint32_t OpaqueFromRgba(const std::uint8_t* rgba) {
   return 0xFF000000u | std::uint32_t{rgba[0]} << 16 | std::uint32_t{rgba[1]} << 8 | rgba[2];
@@ -109,7 +95,7 @@ class PngSource {
     texts.reserve(count);
     for (const spng_text& chunk : chunks) {
       std::string text = chunk.type == SPNG_ITXT ? std::string(chunk.text, chunk.length)
-                                                 : Latin1ToUtf8(chunk.text, chunk.length);
+                                                 : Latin1ToUtf8({chunk.text, chunk.length});
       texts.push_back({chunk.keyword, std::move(text)});
     }
     return texts;

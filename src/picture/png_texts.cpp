@@ -83,22 +83,6 @@ std::uint32_t BigEndian(const unsigned char* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// tEXt and zTXt hold Latin-1; callers get UTF-8 from every kind of text chunk.
-std::string Latin1ToUtf8(std::string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 // Inflates a compressed text, at most `most` bytes of it; nothing if it does not inflate.
 std::optional<std::string> Inflated(std::string_view compressed, std::size_t most, const ChunkStream& stream,
                                     std::size_t mostTextBytes) {

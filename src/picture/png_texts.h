@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/png_writer.h"
+#include "picture/text_chunks.h"
 
 namespace plant {
 

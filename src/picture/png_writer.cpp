@@ -53,15 +53,6 @@ std::uint8_t IndexBitDepth(std::size_t paletteSize) {
   return 8;
 }
 
-// tEXt and zTXt hold Latin-1 with line feeds only; anything else needs UTF-8 in iTXt. Plain
-// ASCII is the same in both, so it takes the chunk every reader knows.
-bool IsPlainAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 32 && byte <= 126) || byte == '\n';
-  });
-}
-
 void CheckText(const PngText& text) {
   const std::string& keyword = text.keyword;
   if (keyword.empty() || keyword.size() > 79) Fail("the text keyword \"" + keyword + "\" is not 1 to 79 characters long");

@@ -10,16 +10,9 @@
 
 #include "canvas/palette.h"
 #include "failure/failure.h"
+#include "picture/text_chunks.h"
 
 namespace plant {
-
-// One text chunk. The keyword is 1 to 79 printable Latin-1 characters (no leading, trailing or
-// doubled spaces); the text is UTF-8, not empty, without NUL bytes.
-struct PngText {
-  std::string keyword;
-  std::string text;
-  friend bool operator==(const PngText&, const PngText&) = default;
-};
 
 struct PngMetadata {
   std::vector<PngText> texts;        // written before the image data, compressed when long

@@ -20,26 +20,15 @@ PictureMetadata MetadataOfPicture(const std::string& software, const std::string
 }
 
 Recipe RecipeOfPicture(const std::string& path, std::stop_token stop) {
-  // Room for a recipe at its largest and the other texts a picture may carry.
-  const PngTextLimits limits{.mostTextBytes = kMostRecipeBytes + (std::size_t{1} << 20)};
+  const PngTextLimits limits{.mostTextBytes = kMostPictureTextBytes};
   const PngTexts texts = ReadPngTexts(path, limits, std::move(stop));
-  const auto refuse = [&](Reason reason, std::string detail = {}) {
-    return Failed(OwnFailure(Action::kReplayPicture, path, reason, 0, std::move(detail)));
-  };
   for (const std::string& keyword : texts.undecodable) {
-    if (keyword == kRecipeKeyword) throw refuse(Reason::kDamagedRecipe, "its compressed text does not inflate");
+    if (keyword == kRecipeKeyword) {
+      throw Failed(OwnFailure(Action::kReplayPicture, path, Reason::kDamagedRecipe, 0,
+                              "its compressed text does not inflate"));
+    }
   }
-  const PngText* found = nullptr;
-  for (const PngText& text : texts.texts) {
-    if (text.keyword != kRecipeKeyword) continue;
-    // The programs write one; two that differ leave no way to tell which one the pixels follow.
-    if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, "two that differ");
-    found = &text;
-  }
-  if (!found) throw refuse(Reason::kNoRecipe);
-  Checked<Recipe> recipe = ReadRecipe(found->text);
-  if (!recipe.value) throw refuse(Reason::kDamagedRecipe, recipe.refusal);
-  return std::move(*recipe.value);
+  return RecipeAmongTexts(texts.texts, path);
 }
 
 }  // namespace plant

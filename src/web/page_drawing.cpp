@@ -112,7 +112,7 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
 }
 
 PagePng PageDrawing::Png() const {
-  std::vector<PictureText> texts = {{"Software", kProgram}, {"Description", PictureDescription(recipe_, "на странице")}};
+  std::vector<PngText> texts = {{"Software", kProgram}, {"Description", PictureDescription(recipe_, "на странице")}};
   std::optional<Failure> recipeLeftOut = recipeLost_;
   if (!recipeLeftOut) {
     // A recipe past the reader's bounds (a page used for days) is not written: the picture is.
@@ -127,21 +127,8 @@ PagePng PageDrawing::Png() const {
 }
 
 Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name) {
-  const PngTextChunks read = ReadPngTextChunks(png, kMostRecipeBytes + (std::size_t{1} << 20), name);
-  const auto refuse = [&](Reason reason, std::string detail = {}) {
-    return Failed(OwnFailure(Action::kReplayPicture, name, reason, 0, std::move(detail)));
-  };
-  const PictureText* found = nullptr;
-  for (const PictureText& text : read.texts) {
-    if (text.keyword != kRecipeKeyword) continue;
-    // The programs write one; two that differ leave no way to tell which one the pixels follow.
-    if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, "two that differ");
-    found = &text;
-  }
-  if (!found) throw refuse(Reason::kNoRecipe);
-  Checked<Recipe> recipe = ReadRecipe(found->text);
-  if (!recipe.value) throw refuse(Reason::kDamagedRecipe, recipe.refusal);
-  return std::move(*recipe.value);
+  const PngTextChunks read = ReadPngTextChunks(png, kMostPictureTextBytes, name);
+  return RecipeAmongTexts(read.texts, name);
 }
 
 }  // namespace plant

@@ -48,16 +48,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<c
   PutWord(out, Crc32(std::span(out).subspan(typeAt)));
 }
 
-// tEXt and zTXt hold Latin-1, so a text beyond plain ASCII (the Russian description) goes as
-// UTF-8 in iTXt, with no language named.
-bool IsPlainAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 32 && byte <= 126) || byte == '\n';
-  });
-}
-
-std::vector<std::uint8_t> TextChunkData(const PictureText& text, bool compressed, bool international) {
+std::vector<std::uint8_t> TextChunkData(const PngText& text, bool compressed, bool international) {
   std::vector<std::uint8_t> data(text.keyword.begin(), text.keyword.end());
   data.push_back(0);
   if (international) data.insert(data.end(), {static_cast<std::uint8_t>(compressed), 0, 0, 0});  // flag, method, no language
@@ -89,23 +80,10 @@ std::vector<std::uint8_t> PackedRows(const RasterCanvas& canvas) {
   return rows;
 }
 
-std::string Latin1ToUtf8(std::span<const std::uint8_t> text) {
-  std::string utf8;
-  for (const std::uint8_t byte : text) {
-    if (byte < 0x80) {
-      utf8 += static_cast<char>(byte);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32_t pixelsPerMetre,
-                                         const std::vector<PictureText>& texts) {
+                                         const std::vector<PngText>& texts) {
   std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
   std::vector<std::uint8_t> header;
   PutWord(header, static_cast<std::uint32_t>(canvas.width()));
@@ -125,7 +103,7 @@ std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32
     density.push_back(1);  // the metre
     PutChunk(out, "pHYs", density);
   }
-  for (const PictureText& text : texts) {
+  for (const PngText& text : texts) {
     const bool compressed = text.text.size() > kLongestPlainText;
     const bool international = !IsPlainAscii(text.text);
     PutChunk(out, international ? "iTXt" : compressed ? "zTXt" : "tEXt", TextChunkData(text, compressed, international));
@@ -143,12 +121,12 @@ namespace {
 }
 
 // One text chunk's keyword and text; `budget` is what text may still take.
-PictureText ReadTextChunk(const std::string& type, std::span<const std::uint8_t> data, std::size_t& budget,
+PngText ReadTextChunk(const std::string& type, std::span<const std::uint8_t> data, std::size_t& budget,
                           std::size_t mostTextBytes, const std::string& name) {
   const auto damaged = [&] { Refuse(name, Reason::kDamaged, "a " + type + " chunk breaks the PNG rules"); };
   const auto nul = std::find(data.begin(), data.end(), std::uint8_t{0});
   if (nul == data.end() || nul == data.begin() || nul - data.begin() > 79) damaged();
-  PictureText text{std::string(data.begin(), nul), {}};
+  PngText text{std::string(data.begin(), nul), {}};
   std::span<const std::uint8_t> rest = data.subspan(static_cast<std::size_t>(nul - data.begin()) + 1);
   bool compressed = type == "zTXt";
   if (type == "iTXt") {
@@ -174,7 +152,8 @@ PictureText ReadTextChunk(const std::string& type, std::span<const std::uint8_t>
   }
   if (rest.size() > budget) Refuse(name, Reason::kTooMuchText, {}, static_cast<long long>(mostTextBytes));
   budget -= rest.size();
-  text.text = type == "iTXt" ? std::string(rest.begin(), rest.end()) : Latin1ToUtf8(rest);
+  const std::string_view bytes(reinterpret_cast<const char*>(rest.data()), rest.size());
+  text.text = type == "iTXt" ? std::string(bytes) : Latin1ToUtf8(bytes);
   return text;
 }
 

@@ -7,24 +7,19 @@
 #include <vector>
 
 #include "canvas/raster_canvas.h"
+#include "picture/text_chunks.h"
 
 namespace plant {
-
-// A text chunk: an ASCII keyword and UTF-8 text.
-struct PictureText {
-  std::string keyword;
-  std::string text;
-};
 
 // The canvas as an indexed PNG at its device resolution, four bits a pixel with the palette in the
 // canvas's own order (white first), rows deflated by runs; with a pHYs of `pixelsPerMetre` and the
 // texts (iTXt where they are more than ASCII), deflated when longer than 256 bytes. The page
 // builds it in memory to hand the browser as a download.
 std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32_t pixelsPerMetre,
-                                         const std::vector<PictureText>& texts);
+                                         const std::vector<PngText>& texts);
 
 struct PngTextChunks {
-  std::vector<PictureText> texts;  // every tEXt, zTXt and iTXt in file order, as UTF-8
+  std::vector<PngText> texts;  // every tEXt, zTXt and iTXt in file order, as UTF-8
 };
 
 // The texts of a PNG from outside, read strictly: the signature, every chunk's length and CRC, the

@@ -44,9 +44,7 @@ TEST(PngBytesTest, LibspngReadsTheCanvasItsTextsAndItsDensity) {
   for (int n = 0; n < 40; ++n) russian += "Растение ";  // UTF-8, and deflated too
   const std::vector<PngText> texts = {{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe},
                                       {"Description", "Растение"}, {"Comment", russian}};
-  std::vector<PictureText> written;
-  for (const PngText& text : texts) written.push_back({text.keyword, text.text});
-  const Bytes png = CanvasPngBytes(canvas, 7559, written);
+  const Bytes png = CanvasPngBytes(canvas, 7559, texts);
   const DecodedPng decoded = ReadPng(WriteFile(directory, "page.png", png));
   ASSERT_EQ(decoded.width, canvas.width());
   ASSERT_EQ(decoded.height, canvas.height());

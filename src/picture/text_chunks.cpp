@@ -1,0 +1,48 @@
+#include "picture/text_chunks.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "failure/failure.h"
+
+namespace plant {
+
+bool IsPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 32 && byte <= 126) || byte == '\n';
+  });
+}
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+  std::string utf8;
+  utf8.reserve(latin1.size());
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+Recipe RecipeAmongTexts(std::span<const PngText> texts, const std::string& name) {
+  const auto refuse = [&](Reason reason, std::string detail = {}) {
+    return Failed(OwnFailure(Action::kReplayPicture, name, reason, 0, std::move(detail)));
+  };
+  const PngText* found = nullptr;
+  for (const PngText& text : texts) {
+    if (text.keyword != kRecipeKeyword) continue;
+    if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, "two that differ");
+    found = &text;
+  }
+  if (!found) throw refuse(Reason::kNoRecipe);
+  Checked<Recipe> recipe = ReadRecipe(found->text);
+  if (!recipe.value) throw refuse(Reason::kDamagedRecipe, recipe.refusal);
+  return std::move(*recipe.value);
+}
+
+}  // namespace plant
