@@ -1,5 +1,6 @@
-// The main of every test program: each test process gets a home of its own, so that nothing a test
-// runs (Qt's file dialog remembers its folders, for one) writes into the real home.
+// The main of every test program: each test process gets a home and a temporary folder of its own,
+// so that nothing a test runs (Qt's file dialog remembers its folders, for one) writes into the
+// real home, and whatever a test or a program it starts leaves in TMPDIR goes with the home.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,7 +19,8 @@ class OwnHome {
     home_ = pattern;
     for (const auto& [variable, below] : {std::pair{"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"},
                                           {"XDG_CACHE_HOME", "/.cache"}, {"XDG_DATA_HOME", "/.local/share"},
-                                          {"XDG_STATE_HOME", "/.local/state"}, {"XDG_RUNTIME_DIR", "/runtime"}}) {
+                                          {"XDG_STATE_HOME", "/.local/state"}, {"XDG_RUNTIME_DIR", "/runtime"},
+                                          {"TMPDIR", "/tmp"}}) {
       const std::string path = home_ + below;
       std::filesystem::create_directories(path);
       setenv(variable, path.c_str(), 1);
