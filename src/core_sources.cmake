@@ -24,6 +24,7 @@ set(plant_shared_core_sources
 )
 set(plant_shared_press_sources
   ${here}/press/answer.cpp
+  ${here}/press/drawing.cpp
   ${here}/press/option_rules.cpp
   ${here}/press/recipe.cpp
   ${here}/press/picture_description.cpp

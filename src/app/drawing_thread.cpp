@@ -83,26 +83,23 @@ void DrawingThread::Start(double IterationCount, std::optional<float> frozenCloc
   try {
     thread_ = std::jthread([this, &running, IterationCount, frozenClock, finished, stop = stop_.get_token()] {
       onDrawingThread = true;
-      plant::PressContext context{generator_};
-      if (frozenClock) context.clock = plant::Clock::Frozen(*frozenClock);
-      context.stop = stop;
+      plant::PressSettings settings;
+      settings.frozenClock = frozenClock;
+      settings.stop = stop;
       plant::LiveCanvas live(canvas_, frames_);
-      std::optional<plant::PressRecord> record;
       plant::PressOutcome outcome{plant::PressResult::kFailed, std::nullopt};
       try {
-        outcome = plant::DrawPlant(live, IterationCount, context);
-        record = plant::RecordOf(IterationCount, outcome, context.clock);
+        outcome = drawing_.Press(live, IterationCount, settings);
       } catch (...) {  // no failure of the drawing's own: it has stopped, and its files are gone
         outcome.failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
       }
       if (!running.MaySayFinished(this)) return;
-      finished(outcome, std::move(record));
+      finished(outcome);
       running.Remove(this);
     });
   } catch (const std::system_error& failure) {  // no thread to be had
     running.Remove(this);
-    finished({plant::PressResult::kFailed, plant::SystemFailure(plant::Action::kStartDrawing, {}, failure.code().value())},
-             std::nullopt);
+    finished({plant::PressResult::kFailed, plant::SystemFailure(plant::Action::kStartDrawing, {}, failure.code().value())});
   }
 }
 

@@ -7,9 +7,7 @@
 
 #include "canvas/live_canvas.h"
 #include "canvas/raster_canvas.h"
-#include "numeric/reseeded_draw.h"
-#include "press/press.h"
-#include "press/press_record.h"
+#include "press/drawing.h"
 
 // Draws presses on a thread of its own, onto the window's canvas, and hands the growing picture
 // over in frames: the window asks for the newest frame whenever it wants to repaint, and never
@@ -19,13 +17,12 @@ class DrawingThread {
   // Called on the drawing thread when a drawing has ended, however it ended (on the calling thread
   // if no thread could be started for it); not called when the process exits under a drawing, which
   // then stops and removes its scratch files before the process ends.
-  // With the outcome comes the press's record for the picture's recipe. There is none when no thread
-  // could be started (Action::kStartDrawing: nothing was drawn), or when the drawing ended by
-  // something that is no failure of its own (memory, a fault of the program): a replay cannot
-  // repeat that, so the picture's recipe can no longer draw it.
-  using Finished = std::function<void(plant::PressOutcome, std::optional<plant::PressRecord>)>;
+  // The shared drawing keeps the press in its recipe, or loses the recipe when something that is no
+  // failure of the drawing's own (memory, a fault of the program) ended it: the outcome then carries
+  // that failure, as it does Action::kStartDrawing when no thread could be started for it.
+  using Finished = std::function<void(plant::PressOutcome)>;
 
-  explicit DrawingThread(plant::RasterCanvas& canvas) : canvas_(canvas) {}
+  DrawingThread(plant::RasterCanvas& canvas, plant::Drawing& drawing) : canvas_(canvas), drawing_(drawing) {}
   ~DrawingThread() { Stop(); }
 
   void Start(double IterationCount, std::optional<float> frozenClock, Finished finished);
@@ -44,7 +41,7 @@ class DrawingThread {
 
  private:
   plant::RasterCanvas& canvas_;
-  plant::Generator generator_;  // carries over from press to press, as the drawing's randomness does
+  plant::Drawing& drawing_;  // used by the drawing thread alone while it runs
   plant::FrameExchange frames_;
   std::stop_source stop_;  // the running drawing's
   std::jthread thread_;

@@ -19,30 +19,11 @@
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
 #include "press/picture_description.h"
-#include "press/version.h"
-
-namespace {
-
-const std::string kProgram = "plant " + std::string(plant::kVersion);
-
-}  // namespace
-
-KeptPicture::KeptPicture(const plant::RasterCanvas& canvas, plant::CanvasSize logical) : canvas_(canvas) {
-  recipe_.program = kProgram;
-  recipe_.canvas = logical;
-}
 
 QString KeptPicture::SuggestedPath() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return folder + "/plant-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".png";
-}
-
-void KeptPicture::LoseRecipe() {
-  if (!recipeLost_) {
-    recipeLost_ = plant::OwnFailure(plant::Action::kKeepRecipe, {}, plant::Reason::kUnrepeatableEnding,
-                                    static_cast<long long>(recipe_.presses.size() + 1));
-  }
 }
 
 bool KeptPicture::SaveAs(QWidget* parent) {
@@ -70,21 +51,17 @@ std::optional<plant::Failure> KeptPicture::Save(const QString& path) const {
     return S_ISDIR(status.st_mode) ? plant::SystemFailure(plant::Action::kWriteOutput, target, EISDIR)
                                    : plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kNotRegularFile);
   }
-  plant::PictureMetadata metadata = plant::MetadataOfPicture(kProgram, plant::PictureDescription(recipe_, "в окне"), recipe_);
-  if (recipeLost_) {
-    std::erase_if(metadata.png.texts, [](const plant::PngText& text) { return text.keyword == plant::kRecipeKeyword; });
-    metadata.recipeLeftOut = recipeLost_;
-  }
+  const plant::PictureTexts texts = drawing_.TextsOfPicture(plant::PictureDescription(drawing_.recipe(), "в окне"));
   try {
     plant::OutputFile file(target);
-    plant::WriteCanvasPng(file, canvas_, metadata.png);
+    plant::WriteCanvasPng(file, canvas_, plant::PngMetadataOf(texts, drawing_.recipe().canvas.scale));
     file.Commit();
   } catch (const plant::Failed& failed) {
     return failed.failure();
   } catch (const std::bad_alloc&) {
     return plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kOutOfMemory);
   }
-  return metadata.recipeLeftOut;
+  return texts.recipeLeftOut;
 }
 
 void KeptPicture::Copy(const QImage& picture) {

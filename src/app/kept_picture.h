@@ -8,21 +8,14 @@
 
 #include "canvas/raster_canvas.h"
 #include "failure/failure.h"
-#include "press/recipe.h"
+#include "press/drawing.h"
 
 // What a person keeps of the window's picture: the picture saved as a PNG that carries its recipe
 // (every press since the window opened, so that plant-render --replay draws it again exactly), or
 // copied to the clipboard as an image.
 class KeptPicture {
  public:
-  KeptPicture(const plant::RasterCanvas& canvas, plant::CanvasSize logical);
-
-  // Every press that drew, stopped or failed, in order: the generator carries over between them.
-  void Add(plant::PressRecord press) { recipe_.presses.push_back(std::move(press)); }
-  // A press ended in a way no replay can repeat (memory ran out under it): from now on the picture
-  // is kept without a recipe, and saving it says so.
-  void LoseRecipe();
-  const plant::Recipe& recipe() const { return recipe_; }
+  KeptPicture(const plant::RasterCanvas& canvas, const plant::Drawing& drawing) : canvas_(canvas), drawing_(drawing) {}
 
   // Asks where, in the platform's save dialog, and writes the canvas there at its device resolution.
   // Says in a message any failure, and a recipe the picture is kept without; false if nothing was
@@ -38,6 +31,5 @@ class KeptPicture {
 
  private:
   const plant::RasterCanvas& canvas_;
-  plant::Recipe recipe_;
-  std::optional<plant::Failure> recipeLost_;
+  const plant::Drawing& drawing_;  // its recipe: every press since the window opened
 };

@@ -14,6 +14,7 @@
 
 #include "app/answer_dialog.h"
 #include "failure/failure_words.h"
+#include "press/version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +75,10 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   picture_.setColorTable(colours);
   picture_.fill(plant::RasterCanvas::kWhite);
   picture_.setDevicePixelRatio(scale);
-  drawing_ = std::make_unique<DrawingThread>(*canvas_);
-  kept_ = std::make_unique<KeptPicture>(*canvas_, plant::CanvasSize{canvas_->width() / scale, canvas_->height() / scale, scale});
+  drawing_ = std::make_unique<plant::Drawing>("plant " + std::string(plant::kVersion),
+                                              plant::CanvasSize{canvas_->width() / scale, canvas_->height() / scale, scale});
+  drawingThread_ = std::make_unique<DrawingThread>(*canvas_, *drawing_);
+  kept_ = std::make_unique<KeptPicture>(*canvas_, *drawing_);
 
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form1::SavePicture);
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form1::CopyPicture);
@@ -85,54 +88,37 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   connect(&repaintTimer_, &QTimer::timeout, this, &Form1::ShowNewestFrame);
 }
 
-Form1::~Form1() { drawing_->Stop(); }
+Form1::~Form1() { drawingThread_->Stop(); }
 
 void Form1::Command1_Click() {
   // A press while a drawing runs is ignored; the button stays enabled.
   if (drawing()) return;
   QString typed;
-  plant::ValidatedAnswer validated;
+  plant::PressAsked asked;
   for (;;) {
     const std::optional<QString> answer = AskForAnswer(this, typed);
-    validated = plant::ValidateAnswer(answer ? answer->toStdString() : std::string());
-    if (validated.verdict != plant::AnswerVerdict::kNotANumber) break;
+    asked = plant::AskedBy(answer ? answer->toStdString() : std::string());
+    if (asked.endsAs != plant::PressResult::kNotANumber) break;
     QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Введите число."));
     typed = *answer;
   }
-  switch (validated.verdict) {
-    case plant::AnswerVerdict::kEmpty:
-    case plant::AnswerVerdict::kNothingToDraw:
-    case plant::AnswerVerdict::kNotANumber:
-      // After a wrong answer the dialog came back; cancelled there, nothing happens.
-      emit drawingFinished(static_cast<int>(typed.isEmpty() ? plant::PressResult::kNothingToDraw
-                                                             : plant::PressResult::kNotANumber));
-      return;
-    case plant::AnswerVerdict::kDraw:
-      StartDrawing(validated.IterationCount);
-      return;
-  }
+  if (asked.draws()) return StartDrawing(asked.IterationCount);
+  // After a wrong answer the dialog came back; cancelled there, nothing happens.
+  emit drawingFinished(static_cast<int>(typed.isEmpty() ? plant::PressResult::kNothingToDraw : plant::PressResult::kNotANumber));
 }
 
 void Form1::StartDrawing(double IterationCount) {
   repaintTimer_.start();
   setCursor(Qt::BusyCursor);
-  drawing_->Start(IterationCount, options_.frozenClock,
-                  [this](plant::PressOutcome outcome, std::optional<plant::PressRecord> record) {
-                    QMetaObject::invokeMethod(
-                        this, [this, outcome, record] { FinishDrawing(outcome, record); }, Qt::QueuedConnection);
-                  });
+  drawingThread_->Start(IterationCount, options_.frozenClock, [this](plant::PressOutcome outcome) {
+    QMetaObject::invokeMethod(this, [this, outcome] { FinishDrawing(outcome); }, Qt::QueuedConnection);
+  });
 }
 
-void Form1::FinishDrawing(plant::PressOutcome outcome, std::optional<plant::PressRecord> record) {
-  drawing_->Join();
+void Form1::FinishDrawing(plant::PressOutcome outcome) {
+  drawingThread_->Join();
   repaintTimer_.stop();
   unsetCursor();
-  const bool drewSomething = !outcome.failure || outcome.failure->action != plant::Action::kStartDrawing;
-  if (record) {
-    kept_->Add(std::move(*record));
-  } else if (drewSomething) {
-    kept_->LoseRecipe();
-  }
   // The drawing thread is gone: the canvas can be read directly.
   ShowPixels(canvas_->pixels());
   update();
@@ -155,7 +141,7 @@ void Form1::SavePicture() {
 void Form1::CopyPicture() { KeptPicture::Copy(picture_); }
 
 void Form1::ShowNewestFrame() {
-  const bool fresh = drawing_->TakeNewestFrame(
+  const bool fresh = drawingThread_->TakeNewestFrame(
       [this](const std::vector<plant::RasterCanvas::Pixel>& frame) { ShowPixels(frame.data()); });
   if (fresh) update();
 }
@@ -180,7 +166,7 @@ void Form1::resizeEvent(QResizeEvent*) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  drawing_->Stop();  // the drawing removes its scratch files as it stops
+  drawingThread_->Stop();  // the drawing removes its scratch files as it stops
   event->accept();
 }
 
@@ -198,6 +184,6 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
 }
 
 void Form1::EndWithoutWindow() {
-  drawing_->Stop();
+  drawingThread_->Stop();
   QCoreApplication::quit();
 }

@@ -11,7 +11,7 @@
 #include "app/drawing_thread.h"
 #include "app/kept_picture.h"
 #include "canvas/raster_canvas.h"
-#include "press/press.h"
+#include "press/drawing.h"
 
 // The program's one window: a white client area that shows the picture, and the start button.
 // The dialog and its validation run here, on the GUI thread; the drawing runs on a drawing thread
@@ -29,14 +29,14 @@ class Form1 : public QWidget {
 
   QPushButton* Command1;
 
-  bool drawing() const { return drawing_->running(); }
+  bool drawing() const { return drawingThread_->running(); }
   // Escape's work as well: stops a running drawing at its next checkpoint and waits until its
   // scratch files are gone; what it drew stays, and the recipe keeps the press as far as it got.
-  void StopDrawing() { drawing_->Stop(); }
+  void StopDrawing() { drawingThread_->Stop(); }
   // The picture as the window shows it, at device resolution.
   const QImage& picture() const { return picture_; }
   // Every press since the window opened, as a saved picture carries it.
-  const plant::Recipe& recipe() const { return kept_->recipe(); }
+  const plant::Recipe& recipe() const { return drawing_->recipe(); }
 
   // The keys' work: Ctrl+S and Ctrl+C.
   void SavePicture();
@@ -54,14 +54,15 @@ class Form1 : public QWidget {
  private:
   void Command1_Click();
   void StartDrawing(double IterationCount);
-  void FinishDrawing(plant::PressOutcome outcome, std::optional<plant::PressRecord> record);
+  void FinishDrawing(plant::PressOutcome outcome);
   void ShowNewestFrame();
   void ShowPixels(const plant::RasterCanvas::Pixel* pixels);
   void EndWithoutWindow();
 
   Options options_;
   std::unique_ptr<plant::RasterCanvas> canvas_;
-  std::unique_ptr<DrawingThread> drawing_;
+  std::unique_ptr<plant::Drawing> drawing_;  // the picture's presses and generator, drawn by drawingThread_
+  std::unique_ptr<DrawingThread> drawingThread_;
   std::unique_ptr<KeptPicture> kept_;
   // On a screen too small for the client area the button needs, the picture and the button are
   // shown shifted up and left by this much, so that the button can still be pressed.

@@ -30,6 +30,5 @@ void WriteCanvasPng(OutputFile& file, const RasterCanvas& canvas, const PngMetad
   }
 }
 
-std::uint32_t PixelsPerMetre(int scale) { return static_cast<std::uint32_t>(std::lround(96.0 * scale / 0.0254)); }
 
 }  // namespace plant

@@ -5,6 +5,7 @@
 #include "canvas/raster_canvas.h"
 #include "picture/output_file.h"
 #include "picture/png_writer.h"
+#include "picture/print_size.h"
 
 namespace plant {
 
@@ -14,7 +15,5 @@ void WriteCanvasPng(std::FILE* file, const RasterCanvas& canvas, const PngMetada
 // The same into an output file; a failure names the file.
 void WriteCanvasPng(OutputFile& file, const RasterCanvas& canvas, const PngMetadata& metadata);
 
-// Pixels per metre for a canvas of this scale: a logical pixel is 1/96 inch.
-std::uint32_t PixelsPerMetre(int scale);
 
 }  // namespace plant

@@ -5,17 +5,10 @@
 
 namespace plant {
 
-PictureMetadata MetadataOfPicture(const std::string& software, const std::string& description, const Recipe& recipe) {
-  PictureMetadata metadata;
-  metadata.png.pixelsPerMetre = PixelsPerMetre(recipe.canvas.scale);
-  metadata.png.texts.push_back({"Software", software});
-  metadata.png.texts.push_back({"Description", description});
-  Checked<std::string> text = WriteRecipe(recipe);
-  if (text.value) {
-    metadata.png.texts.push_back({std::string(kRecipeKeyword), std::move(*text.value)});
-  } else {
-    metadata.recipeLeftOut = OwnFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, 0, text.refusal);
-  }
+PngMetadata PngMetadataOf(const PictureTexts& picture, int scale) {
+  PngMetadata metadata;
+  metadata.pixelsPerMetre = PixelsPerMetre(scale);
+  for (const auto& [keyword, text] : picture.texts) metadata.texts.push_back({keyword, text});
   return metadata;
 }
 

@@ -6,19 +6,13 @@
 
 #include "failure/failure.h"
 #include "picture/png_writer.h"
+#include "press/drawing.h"
 #include "press/recipe.h"
 
 namespace plant {
 
-// What every picture the programs write carries beside its pixels: its maker, a short description,
-// its print size (a logical pixel is 1/96 inch) and its recipe. A recipe past the reader's bounds
-// (a window used for days) cannot be written: the picture is still kept, without it, and
-// `recipeLeftOut` says why, so that the person keeping it can be told.
-struct PictureMetadata {
-  PngMetadata png;
-  std::optional<Failure> recipeLeftOut;
-};
-PictureMetadata MetadataOfPicture(const std::string& software, const std::string& description, const Recipe& recipe);
+// The PNG metadata of a picture: its texts, and its print size (a logical pixel is 1/96 inch).
+PngMetadata PngMetadataOf(const PictureTexts& picture, int scale);
 
 // The recipe a picture carries ("-": the picture on standard input). Throws Failed:
 // Action::kReadPicture when the file cannot be read as a PNG (or `stop` ends the read),

@@ -18,7 +18,6 @@
 #include "numeric/reseeded_draw.h"
 #include "numeric/stopping.h"
 #include "plant/plant_body.h"
-#include "press/answer.h"
 #include "scratch/file_system.h"
 #include "scratch/scratch_directory.h"
 #include "scratch/stale_directories.h"
@@ -130,22 +129,6 @@ PressOutcome DrawPlant(C& canvas, double IterationCount, PressContext& context) 
   } catch (const ScratchFileError& failed) {
     return {PressResult::kFailed, failed.failure(), 0, failedAccess};
   }
-}
-
-// A press once the dialog has answered: the answer is validated, then the plant drawn.
-template <Canvas C>
-PressOutcome Press(std::string_view answer, C& canvas, PressContext& context) {
-  const ValidatedAnswer validated = ValidateAnswer(answer);
-  switch (validated.verdict) {
-    case AnswerVerdict::kEmpty:
-    case AnswerVerdict::kNothingToDraw:
-      return {PressResult::kNothingToDraw, {}};
-    case AnswerVerdict::kNotANumber:
-      return {PressResult::kNotANumber, {}};
-    case AnswerVerdict::kDraw:
-      break;
-  }
-  return DrawPlant(canvas, validated.IterationCount, context);
 }
 
 }  // namespace plant

@@ -20,8 +20,7 @@
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
 #include "press/answer.h"
-#include "press/press.h"
-#include "press/press_record.h"
+#include "press/drawing.h"
 #include "press/recipe.h"
 #include "press/version.h"
 #include "render/progress.h"
@@ -33,10 +32,11 @@ const std::string kProgram = "plant-render " + std::string(kVersion);
 
 void Say(const std::string& message) { std::fprintf(stderr, "plant-render: %s\n", message.c_str()); }
 
-// What is to be drawn: the presses and their canvas, as the picture's recipe carries them. A press
-// given as an answer has its clock readings filled in as it draws.
+// What is to be drawn: a press given as an answer, or the presses of a picture's recipe, on the
+// canvas the recipe names.
 struct Job {
-  Recipe recipe;
+  Recipe recipe;             // a replay's; an answer's canvas alone
+  double IterationCount = 0;  // an answer's crowns
   bool replay = false;
   std::string description;  // for the PNG's Description
 };
@@ -84,12 +84,12 @@ std::variant<Job, int> ResolvePresses(const RenderOptions& options, const StopOn
   if (!options.replay.empty()) {
     resolved = ReplayJob(options, signals);
   } else {
-    const ValidatedAnswer answer = ValidateAnswer(options.answer);
-    if (answer.verdict == AnswerVerdict::kNotANumber) {
+    const PressAsked asked = AskedBy(options.answer);
+    if (asked.endsAs == PressResult::kNotANumber) {
       Say("the answer \"" + QuotedForMessage(options.answer) + "\" is not a number");
       return kExitUsage;
     }
-    if (answer.verdict != AnswerVerdict::kDraw) {
+    if (!asked.draws()) {
       // Nothing is drawn and no file is touched; the trace of nothing is empty.
       Say("nothing to draw: the answer counts no crowns");
       if (options.digest) std::printf("%s\n", TraceDigest().Finish().c_str());
@@ -97,13 +97,10 @@ std::variant<Job, int> ResolvePresses(const RenderOptions& options, const StopOn
     }
     Job job;
     job.recipe.canvas = options.canvas;
-    job.recipe.presses.push_back({answer.IterationCount, PressEnding::kDrawn, 0, 0, {}});
+    job.IterationCount = asked.IterationCount;
     resolved = std::move(job);
   }
-  if (Job* job = std::get_if<Job>(&resolved)) {
-    job->recipe.program = kProgram;
-    job->description = Described(options, *job);
-  }
+  if (Job* job = std::get_if<Job>(&resolved)) job->description = Described(options, *job);
   return resolved;
 }
 
@@ -131,7 +128,7 @@ struct Outputs {
 
   // Draws with whichever canvases the outputs need: pixels, a trace, or both.
   template <class Draw>
-  PressOutcome DrawOn(Draw&& draw) {
+  auto DrawOn(Draw&& draw) {
     if (raster && trace) {
       TeeCanvas both(*raster, *trace);
       return draw(both);
@@ -146,22 +143,16 @@ struct Outputs {
   std::optional<TraceDigest> digest;
 };
 
-// Whether the run goes on after press `n`: kExitDrawn if it does, else the exit status, said.
-int Judged(const PressOutcome& outcome, std::size_t n, const PressRecord& record, const Clock& clock,
-           const RenderOptions& options, bool replay) {
-  // A failure of the drawing's own (not one a replay repeats where its recipe says) lies with the
-  // machine: the files, the disk, the scratch directory. Never with the picture.
-  const bool failedHere = outcome.failure && outcome.failure->reason != Reason::kReplayedFailureHere;
-  if (failedHere) {
-    Say("the drawing failed: " + InEnglish(*outcome.failure));
-    return kExitFailure;
-  }
-  if (replay && !ReplayedAsRecorded(record, outcome, clock)) {
-    Say(InEnglish(OwnFailure(Action::kReplayPicture, options.replay, Reason::kNotDrawnAsRecorded,
-                             static_cast<long long>(n + 1))));
+// The exit status a drawing ends with, said: a failure of its own (the files, the disk, the
+// scratch directory) lies with the machine; a recipe that did not draw as recorded, with the picture.
+int Judged(const std::optional<Failure>& failure) {
+  if (!failure) return kExitDrawn;
+  if (failure->action == Action::kReplayPicture) {
+    Say(InEnglish(*failure));
     return kExitUsage;
   }
-  return kExitDrawn;
+  Say("the drawing failed: " + InEnglish(*failure));
+  return kExitFailure;
 }
 
 // Progress on standard error: on a terminal as a line in place; forced into anything else, as
@@ -179,48 +170,48 @@ int TerminalColumns() {
   return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
-// Draws every press in order; the generator carries over from press to press, as in the window.
-int DrawPresses(Job& job, Outputs& outputs, const RenderOptions& options, StopOnSignals& signals) {
+// Draws the press, or every press of the recipe in order; the generator carries over from press
+// to press, as in the window.
+int DrawPresses(Drawing& drawing, const Job& job, Outputs& outputs, const RenderOptions& options,
+                StopOnSignals& signals) {
   Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
-  Generator generator;
-  const std::size_t presses = job.recipe.presses.size();
-  for (std::size_t n = 0; n < presses; ++n) {
-    PressRecord& record = job.recipe.presses[n];
-    PressContext context(generator);
-    if (job.replay) {
-      ReplayInto(context, record);
-    } else if (options.clock) {
-      context.clock = Clock::Frozen(*options.clock);
-    }
-    context.scratchDirectory = options.scratchDirectory;
-    context.stop = signals.token();
-    progress.BeginPress(job.replay ? CrownsReached(record) : record.IterationCount,
-                        presses > 1 ? "press " + std::to_string(n + 1) + " of " + std::to_string(presses) : "");
-    context.onCheckpoint = [&](std::uint64_t passed) { progress.AtCheckpoint(passed); };
-    const PressOutcome outcome =
-        outputs.DrawOn([&](auto& canvas) { return DrawPlant(canvas, record.IterationCount, context); });
+  const std::size_t presses = job.replay ? job.recipe.presses.size() : 1;
+  PressSettings settings;
+  settings.frozenClock = job.replay ? std::nullopt : options.clock;
+  settings.scratchDirectory = options.scratchDirectory;
+  settings.stop = signals.token();
+  settings.onCheckpoint = [&](const CheckpointReached& reached) { progress.AtCheckpoint(reached.number); };
+  settings.onPress = [&](std::size_t n, double crowns) {
     progress.Clear();
-    // The outputs' temporaries go as the run returns; the caller says so and ends by the signal.
-    if (signals.received() != 0) return kExitFailure;
-    if (const int status = Judged(outcome, n, record, context.clock, options, job.replay); status != kExitDrawn) {
-      return status;
-    }
-    if (!job.replay) record = RecordOf(record.IterationCount, outcome, context.clock);
+    progress.BeginPress(crowns, presses > 1 ? "press " + std::to_string(n + 1) + " of " + std::to_string(presses) : "");
+  };
+  std::optional<Failure> failure;
+  if (job.replay) {
+    const std::string name = options.replay == "-" ? "standard input" : options.replay;
+    failure = outputs.DrawOn([&](auto& canvas) { return drawing.Replay(canvas, job.recipe, name, settings); }).failure;
+  } else {
+    settings.onPress(0, job.IterationCount);
+    const PressOutcome outcome =
+        outputs.DrawOn([&](auto& canvas) { return drawing.Press(canvas, job.IterationCount, settings); });
+    failure = outcome.failure;
   }
-  return kExitDrawn;
+  progress.Clear();
+  // The outputs' temporaries go as the run returns; the caller says so and ends by the signal.
+  if (signals.received() != 0) return kExitFailure;
+  return Judged(failure);
 }
 
 // Puts the outputs in place: the last dots of the trace, however the last press ended (a replayed
 // press that was stopped or failed draws, and traces, exactly as far as it got), then the picture,
 // then the digest.
-void CommitOutputs(Outputs& outputs, const Job& job) {
+void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job) {
   if (outputs.trace) outputs.trace->Flush();
   if (outputs.traceFile) outputs.traceFile->Commit();
   if (outputs.pictureFile) {
-    const PictureMetadata metadata = MetadataOfPicture(kProgram, job.description, job.recipe);
-    WriteCanvasPng(*outputs.pictureFile, *outputs.raster, metadata.png);
+    const PictureTexts texts = drawing.TextsOfPicture(job.description);
+    WriteCanvasPng(*outputs.pictureFile, *outputs.raster, PngMetadataOf(texts, job.recipe.canvas.scale));
     outputs.pictureFile->Commit();
-    if (metadata.recipeLeftOut) Say(InEnglish(*metadata.recipeLeftOut) + "; the picture is written without it");
+    if (texts.recipeLeftOut) Say(InEnglish(*texts.recipeLeftOut) + "; the picture is written without it");
   }
   if (outputs.digest) std::printf("%s\n", outputs.digest->Finish().c_str());
 }
@@ -232,8 +223,9 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
   if (const int* status = std::get_if<int>(&resolved)) return *status;
   Job& job = std::get<Job>(resolved);
   Outputs outputs(options, job, signals);
-  if (const int status = DrawPresses(job, outputs, options, signals); status != kExitDrawn) return status;
-  CommitOutputs(outputs, job);
+  Drawing drawing(kProgram, job.recipe.canvas);
+  if (const int status = DrawPresses(drawing, job, outputs, options, signals); status != kExitDrawn) return status;
+  CommitOutputs(outputs, drawing, job);
   return kExitDrawn;
 }
 

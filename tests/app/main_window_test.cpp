@@ -255,13 +255,9 @@ std::vector<std::uint32_t> Pixels(const QImage& picture) {
 // Draws a picture's recipe again, press after press, as plant-render --replay does.
 std::vector<std::uint32_t> Replayed(const plant::Recipe& recipe) {
   plant::RasterCanvas canvas(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);
-  plant::Generator generator;
-  for (const plant::PressRecord& press : recipe.presses) {
-    plant::PressContext context(generator);
-    plant::ReplayInto(context, press);
-    const plant::PressOutcome outcome = plant::DrawPlant(canvas, press.IterationCount, context);
-    EXPECT_TRUE(plant::ReplayedAsRecorded(press, outcome, context.clock)) << plant::testing::FailureWords(outcome);
-  }
+  plant::Drawing drawing("plant-render", recipe.canvas);
+  const plant::ReplayOutcome replayed = drawing.Replay(canvas, recipe, "the window's picture", {});
+  EXPECT_FALSE(replayed.failure) << plant::testing::FailureWords(replayed.last);
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {
@@ -278,7 +274,8 @@ TEST_F(MainWindowTest, SavesOnlyIntoRegularFiles) {
   const std::string fifo = temporary.File("pipe.png");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   plant::RasterCanvas canvas(8, 8);
-  const KeptPicture kept(canvas, {8, 8, 1});
+  const plant::Drawing drawing("plant", {8, 8, 1});
+  const KeptPicture kept(canvas, drawing);
   const struct {
     std::string path, says;
   } cases[] = {
@@ -311,9 +308,9 @@ TEST_F(MainWindowTest, KeepsStopsAndRedrawsWhatItShows) {
   window->StopDrawing();
   EXPECT_FALSE(window->drawing());
   EXPECT_TRUE(temporary.Entries().empty()) << "stopping removes the scratch files";
-  ASSERT_TRUE(WaitUntil([&] { return window->recipe().presses.size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->cursor().shape() == Qt::ArrowCursor; }, 5000)) << "the drawing has ended";
+  ASSERT_EQ(window->recipe().presses.size(), 2u);
   EXPECT_EQ(window->recipe().presses[1].ending, plant::PressEnding::kStopped);
-  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 
   // Saved through the dialog, under the name it suggests in the folder chosen.
   const std::string saved = temporary.File("kept.png");

@@ -1,4 +1,4 @@
-#include "press/press.h"
+#include "press/drawing.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -46,6 +46,13 @@ class PressTest : public ::testing::Test {
   testing::TemporaryDirectory temporary;
   Generator generator;
 };
+
+// A press once the dialog has answered, as every front end starts one.
+template <Canvas C>
+PressOutcome Press(std::string_view answer, C& canvas, PressContext& context) {
+  const PressAsked asked = AskedBy(answer);
+  return asked.draws() ? DrawPlant(canvas, asked.IterationCount, context) : PressOutcome{asked.endsAs, {}};
+}
 
 TEST_F(PressTest, AnswersDecideHowManyCrownsGrow) {
   const struct {
