@@ -1,10 +1,11 @@
-// What the page's drawing worker calls: one picture, its presses, saving and redrawing. Frames go
-// out through Module.onFrame; every text comes back through plant_words().
+// The page's drawing worker talks to the module through one entry, `handle`, which takes a request
+// as a plain object and gives back its reply: open, press, restore, replay and save. A drawing's
+// frames go out as it draws through Module.onFrame. Every text in a reply is the page's Russian.
 
-#include <emscripten/emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -13,170 +14,204 @@
 #include <vector>
 
 #include "failure/thrown_failure.h"
-#include "press/answer.h"
+#include "press/drawing.h"
 #include "press/option_rules.h"
 #include "web/page_drawing.h"
 #include "web/said_in_russian.h"
 
 namespace {
 
+using emscripten::typed_memory_view;
+using emscripten::val;
+
+constexpr double kFrameMilliseconds = 50;  // unless a request says how often (a test, every checkpoint)
+
+double FrameMilliseconds(const val& request) {
+  return request["frameMilliseconds"].isNumber() ? request["frameMilliseconds"].as<double>() : kFrameMilliseconds;
+}
+
 std::unique_ptr<plant::PageDrawing> drawing;
-std::string words;                // the last words the page is to show
-std::vector<std::uint8_t> bytes;  // the last PNG
-std::string recipeText;
-std::vector<float> runSeconds;    // clock runs of the press under way, from the first not yet sent
-std::vector<double> runCounts;
-std::size_t runsSent = 0;
+std::size_t runsSent = 0;          // clock runs of the press under way already sent with a frame
 
-EM_JS(void, TellFrame, (double checkpoint, const std::uint8_t* pixels, int length, unsigned stateLow,
-                        unsigned stateHigh, int runsFrom, const float* seconds, const double* counts, int runs), {
-  Module["onFrame"]({
-    checkpoint: checkpoint,
-    pixels: HEAPU8.slice(pixels, pixels + length),
-    state: [stateLow >>> 0, stateHigh >>> 0],
-    runsFrom: runsFrom,
-    seconds: HEAPF32.slice(seconds >> 2, (seconds >> 2) + runs),
-    counts: HEAPF64.slice(counts >> 3, (counts >> 3) + runs)
-  });
-});
+// A copy of bytes from the module's memory, which may move as it grows.
+template <class T>
+val CopyOf(const T* data, std::size_t count) {
+  return val(typed_memory_view(count, data)).call<val>("slice");
+}
 
-// Only the clock runs the page has not had yet: the last one sent may have grown since.
+std::vector<std::uint8_t> BytesOf(const val& array) {
+  std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
+  val(typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+  return bytes;
+}
+
+// The picture at a checkpoint, and only the clock runs the page has not had yet: the last one sent
+// may have grown since.
 void SendFrame(const plant::PageFrame& frame) {
   const std::vector<plant::ClockRun>& clock = *frame.clock;
   const std::size_t from = runsSent == 0 ? 0 : runsSent - 1;
-  runSeconds.clear();
-  runCounts.clear();
+  std::vector<float> seconds;
+  std::vector<double> counts;
   for (std::size_t i = from; i < clock.size(); ++i) {
-    runSeconds.push_back(clock[i].seconds);
-    runCounts.push_back(static_cast<double>(clock[i].count));
+    seconds.push_back(clock[i].seconds);
+    counts.push_back(static_cast<double>(clock[i].count));
   }
   runsSent = clock.size();
-  const plant::RasterCanvas& canvas = *frame.canvas;
-  TellFrame(static_cast<double>(frame.checkpoint), canvas.pixels(), canvas.width() * canvas.height(),
-            static_cast<unsigned>(frame.generatorState), static_cast<unsigned>(frame.generatorState >> 32),
-            static_cast<int>(from), runSeconds.data(), runCounts.data(), static_cast<int>(runSeconds.size()));
+  val message = val::object();
+  message.set("checkpoint", static_cast<double>(frame.checkpoint));
+  message.set("pixels", CopyOf(frame.canvas->pixels(), static_cast<std::size_t>(frame.canvas->width()) * frame.canvas->height()));
+  message.set("stateLow", static_cast<unsigned>(frame.generatorState));
+  message.set("stateHigh", static_cast<unsigned>(frame.generatorState >> 32));
+  message.set("runsFrom", static_cast<double>(from));
+  message.set("seconds", CopyOf(seconds.data(), seconds.size()));
+  message.set("counts", CopyOf(counts.data(), counts.size()));
+  val::module_property("onFrame")(message);
 }
 
-// Past the reader's bounds, empty: the picture goes on without it.
-std::string RecipeText(const plant::Recipe& recipe) { return plant::WriteRecipe(recipe).value.value_or(std::string()); }
+// Everything the page needs to show the picture, and to go on from it should the worker be ended.
+val Settled(int result, const std::string& words) {
+  const plant::RasterCanvas& canvas = drawing->canvas();
+  const plant::Recipe& recipe = drawing->recipe();
+  val reply = val::object();
+  reply.set("result", result);
+  reply.set("words", words);
+  reply.set("pixels", CopyOf(canvas.pixels(), static_cast<std::size_t>(canvas.width()) * canvas.height()));
+  reply.set("width", canvas.width());
+  reply.set("height", canvas.height());
+  reply.set("logicalWidth", recipe.canvas.width);
+  reply.set("logicalHeight", recipe.canvas.height);
+  reply.set("scale", recipe.canvas.scale);
+  reply.set("stateLow", static_cast<unsigned>(drawing->generatorState()));
+  reply.set("stateHigh", static_cast<unsigned>(drawing->generatorState() >> 32));
+  // Past the reader's bounds the recipe cannot be written: empty, and the picture goes on without.
+  reply.set("recipe", plant::WriteRecipe(recipe).value.value_or(std::string()));
+  return reply;
+}
 
+val Failed(const std::string& words) {
+  val reply = val::object();
+  reply.set("failed", words);
+  return reply;
+}
 
-}  // namespace
-
-extern "C" {
-
-// 0 when the canvas is there; 1 when there is not memory enough for it.
-EMSCRIPTEN_KEEPALIVE int plant_open(int width, int height, int scale) {
+// A new picture of the page's size.
+std::optional<val> Open(const val& request) {
+  const plant::CanvasSize size{request["width"].as<int>(), request["height"].as<int>(), request["scale"].as<int>()};
   try {
-    drawing = std::make_unique<plant::PageDrawing>(plant::CanvasSize{width, height, scale});
-    return 0;
+    drawing = std::make_unique<plant::PageDrawing>(size);
   } catch (const std::bad_alloc&) {
-    words = plant::DrawingFailureInRussian(plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory));
-    return 1;
+    return Failed(plant::DrawingFailureInRussian(plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
   }
+  return std::nullopt;
 }
 
-// The crowns an answer asks for: at least 1 to draw, 0 for nothing, -1 when it is not a number.
-// The answer comes with its length: a NUL typed into it is part of it, as in the window.
-EMSCRIPTEN_KEEPALIVE double plant_crowns(const char* answer, int length) {
-  const plant::ValidatedAnswer validated = plant::ValidateAnswer({answer, static_cast<std::size_t>(length)});
-  switch (validated.verdict) {
-    case plant::AnswerVerdict::kDraw: return validated.IterationCount;
-    case plant::AnswerVerdict::kNotANumber:
-      words = plant::PressOutcomeInRussian({plant::PressResult::kNotANumber, std::nullopt});
-      return -1;
-    case plant::AnswerVerdict::kEmpty:
-    case plant::AnswerVerdict::kNothingToDraw: break;
-  }
-  return 0;
+// The frozen clock the page's address names (?clock=), read as --clock reads it: its seconds, or
+// null and a word when it is not seconds since midnight (the presses then go by the computer's).
+void ReadClock(const val& request, val& reply) {
+  reply.set("clock", val::null());
+  if (!request["clock"].isString()) return;
+  const plant::Checked<float> clock = plant::ParseClock(request["clock"].as<std::string>());
+  if (clock.value) reply.set("clock", static_cast<double>(*clock.value));
+  else reply.set("words", plant::ClockRefusedInRussian());
 }
 
-// Draws a press; the clock is live when frozenClock is NaN. Returns how it ended (PressResult).
-EMSCRIPTEN_KEEPALIVE int plant_press(double IterationCount, double frozenClock, double frameMilliseconds) {
+val OpenRequest(const val& request) {
+  if (std::optional<val> failed = Open(request)) return *failed;
+  val reply = Settled(0, {});
+  ReadClock(request, reply);
+  val colours = val::array();
+  for (int pixel = 0; pixel < plant::RasterCanvas::kPaletteSize; ++pixel) {
+    const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
+    colours.call<void>("push", static_cast<unsigned>(colour.red) << 16 | static_cast<unsigned>(colour.green) << 8 | colour.blue);
+  }
+  reply.set("colours", colours);
+  return reply;
+}
+
+// An answer, and the press it asks for: nothing, a word that it is not a number, or a drawing, by
+// the frozen clock's seconds where the request has them.
+val Press(const val& request) {
+  const plant::PressAsked asked = plant::AskedBy(request["answer"].as<std::string>());
+  if (!asked.draws()) {
+    val reply = val::object();
+    reply.set("result", static_cast<int>(asked.endsAs));
+    reply.set("words", plant::PressOutcomeInRussian({asked.endsAs, std::nullopt}));
+    return reply;
+  }
   runsSent = 0;
-  const std::optional<float> clock = std::isnan(frozenClock) ? std::nullopt
-                                                             : std::optional<float>(static_cast<float>(frozenClock));
   try {
-    const plant::PressOutcome outcome = drawing->Press(IterationCount, clock, SendFrame, frameMilliseconds);
-    words = plant::PressOutcomeInRussian(outcome);
-    return static_cast<int>(outcome.result);
+    const val clock = request["clock"];
+    const std::optional<float> frozen = clock.isNumber() ? std::optional<float>(clock.as<float>()) : std::nullopt;
+    const plant::PressOutcome outcome = drawing->Press(asked.IterationCount, frozen, SendFrame, FrameMilliseconds(request));
+    return Settled(static_cast<int>(outcome.result), plant::PressOutcomeInRussian(outcome));
   } catch (...) {
-    words = plant::DrawingFailureInRussian(plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw));
-    return static_cast<int>(plant::PressResult::kFailed);
+    const plant::Failure failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
+    return Settled(static_cast<int>(plant::PressResult::kFailed), plant::DrawingFailureInRussian(failure));
   }
 }
 
 // Goes on from the last frame of a drawing that was ended outright: the presses before it as
-// recipe text, and the stopped press itself. Where that text is empty (a recipe past the reader's
+// recipe text, and the stopped press itself (its answer, checkpoint and clock readings). Where that text is empty (a recipe past the reader's
 // bounds could not be written) the pictures saved from now on carry no recipe.
-EMSCRIPTEN_KEEPALIVE int plant_restore(const std::uint8_t* pixels, int length, unsigned stateLow, unsigned stateHigh,
-                                       const char* earlierPresses, double IterationCount, double checkpoint,
-                                       const float* seconds, const double* counts, int runs) {
-  plant::Checked<plant::Recipe> recipe = plant::ReadRecipe(earlierPresses);
-  if (recipe.value && IterationCount >= 1) {
-    plant::PressRecord stopped{IterationCount, plant::PressEnding::kStopped, static_cast<std::uint64_t>(checkpoint), 0, {}};
-    for (int i = 0; i < runs; ++i) stopped.clock.push_back({seconds[i], static_cast<std::uint64_t>(counts[i])});
-    recipe.value->presses.push_back(std::move(stopped));
+val Restore(const val& request) {
+  if (std::optional<val> failed = Open(request)) return *failed;
+  plant::Checked<plant::Recipe> recipe = plant::ReadRecipe(request["recipe"].as<std::string>());
+  const val stopped = request["stopped"];
+  if (recipe.value && !stopped.isNull() && !stopped.isUndefined()) {
+    const double crowns = plant::AskedBy(stopped["answer"].as<std::string>()).IterationCount;
+    plant::PressRecord press{crowns, plant::PressEnding::kStopped,
+                             static_cast<std::uint64_t>(stopped["checkpoint"].as<double>()), 0, {}};
+    const val seconds = stopped["seconds"], counts = stopped["counts"];
+    for (unsigned i = 0; i < seconds["length"].as<unsigned>(); ++i) {
+      press.clock.push_back({seconds[i].as<float>(), static_cast<std::uint64_t>(counts[i].as<double>())});
+    }
+    recipe.value->presses.push_back(std::move(press));
   }
-  drawing->Restore({pixels, static_cast<std::size_t>(length)}, std::uint64_t{stateHigh} << 32 | stateLow,
-                   std::move(recipe.value));
-  return 0;
+  const std::vector<std::uint8_t> pixels = BytesOf(request["pixels"]);
+  const std::uint64_t state = std::uint64_t{request["stateHigh"].as<unsigned>()} << 32 | request["stateLow"].as<unsigned>();
+  drawing->Restore(pixels, state, std::move(recipe.value));
+  return Settled(0, {});
 }
 
-// Draws a picture again from the recipe in the PNG bytes of the file `name`: 0 when drawn, 1 when
-// not (the words say why, and the picture stays).
-EMSCRIPTEN_KEEPALIVE int plant_replay(const std::uint8_t* png, int length, const char* name, double frameMilliseconds) {
+// Draws a picture again from the recipe its PNG bytes carry; on a failure the picture stays.
+val Replay(const val& request) {
+  const std::string name = request["name"].as<std::string>();
   runsSent = 0;
   std::optional<plant::Failure> failure;
   try {
-    failure = drawing->Replay({png, static_cast<std::size_t>(length)}, name, SendFrame, frameMilliseconds);
+    failure = drawing->Replay(BytesOf(request["bytes"]), name, SendFrame, FrameMilliseconds(request));
   } catch (...) {
     failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
   }
-  words = failure ? plant::ReplayFailureInRussian(*failure) : std::string();
-  return failure ? 1 : 0;
+  return Settled(failure ? 1 : 0, failure ? plant::ReplayFailureInRussian(*failure) : std::string());
 }
 
-// The picture as the PNG `name` with its recipe, at plant_bytes(): its size, or 0 when it could
-// not be made. The words say a recipe left out.
-EMSCRIPTEN_KEEPALIVE int plant_png(const char* name) {
+// The picture as a PNG that carries its recipe; the words say a recipe left out, or why not saved.
+val Save(const val& request) {
+  val reply = val::object();
   try {
-    plant::PagePng png = drawing->Png();
-    bytes = std::move(png.bytes);
-    words = png.recipeLeftOut ? plant::RecipeLeftOutInRussian(*png.recipeLeftOut) : std::string();
-    return static_cast<int>(bytes.size());
+    const plant::PagePng png = drawing->Png();
+    reply.set("bytes", CopyOf(png.bytes.data(), png.bytes.size()));
+    reply.set("words", png.recipeLeftOut ? plant::RecipeLeftOutInRussian(*png.recipeLeftOut) : std::string());
   } catch (const std::bad_alloc&) {
-    words = plant::SavingFailureInRussian(plant::OwnFailure(plant::Action::kWriteOutput, name, plant::Reason::kOutOfMemory));
-    return 0;
+    const std::string name = request["name"].as<std::string>();
+    reply.set("bytes", val::null());
+    reply.set("words", plant::SavingFailureInRussian(
+                           plant::OwnFailure(plant::Action::kWriteOutput, name, plant::Reason::kOutOfMemory)));
   }
+  return reply;
 }
 
-// A frozen clock from the page's address, read as --clock reads it: the seconds, or -1 if the
-// text is not seconds since midnight.
-EMSCRIPTEN_KEEPALIVE double plant_frozen_clock(const char* text, int length) {
-  const plant::Checked<float> clock = plant::ParseClock({text, static_cast<std::size_t>(length)});
-  return clock.value ? static_cast<double>(*clock.value) : -1;
+val Handle(val request) {
+  const std::string type = request["type"].as<std::string>();
+  if (type == "open") return OpenRequest(request);
+  if (type == "press") return Press(request);
+  if (type == "restore") return Restore(request);
+  if (type == "replay") return Replay(request);
+  if (type == "save") return Save(request);
+  return Failed("unknown request " + type);
 }
 
-// The colour a pixel of the canvas shows, as 0xRRGGBB.
-EMSCRIPTEN_KEEPALIVE unsigned plant_colour(int pixel) {
-  const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
-  return static_cast<unsigned>(colour.red) << 16 | static_cast<unsigned>(colour.green) << 8 | colour.blue;
-}
+}  // namespace
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* plant_bytes() { return bytes.data(); }
-EMSCRIPTEN_KEEPALIVE const char* plant_words() { return words.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* plant_recipe_text() {
-  recipeText = RecipeText(drawing->recipe());
-  return recipeText.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* plant_pixels() { return drawing->canvas().pixels(); }
-EMSCRIPTEN_KEEPALIVE int plant_width() { return drawing->canvas().width(); }
-EMSCRIPTEN_KEEPALIVE int plant_height() { return drawing->canvas().height(); }
-EMSCRIPTEN_KEEPALIVE int plant_logical_width() { return drawing->recipe().canvas.width; }
-EMSCRIPTEN_KEEPALIVE int plant_logical_height() { return drawing->recipe().canvas.height; }
-EMSCRIPTEN_KEEPALIVE int plant_scale() { return drawing->recipe().canvas.scale; }
-EMSCRIPTEN_KEEPALIVE unsigned plant_state_low() { return static_cast<unsigned>(drawing->generatorState()); }
-EMSCRIPTEN_KEEPALIVE unsigned plant_state_high() { return static_cast<unsigned>(drawing->generatorState() >> 32); }
-
-}  // extern "C"
+EMSCRIPTEN_BINDINGS(plant_page) { emscripten::function("handle", &Handle); }

@@ -9,8 +9,7 @@
 
 #include "canvas/raster_canvas.h"
 #include "failure/failure.h"
-#include "numeric/reseeded_draw.h"
-#include "press/press.h"
+#include "press/drawing.h"
 #include "press/recipe.h"
 #include "press/version.h"
 
@@ -33,9 +32,9 @@ struct PagePng {
   std::optional<Failure> recipeLeftOut;
 };
 
-// What the page's drawing worker holds: the picture, the generator that carries over from press to
-// press, and the recipe of every press since the page opened. It draws presses whole; the page
-// stops one by ending the worker and giving a new one the last frame (see Restore).
+// What the page's drawing worker holds: the picture's pixels and the shared drawing (its presses
+// and generator). It draws presses whole; the page stops one by ending the worker and giving a new
+// one the last frame (see Restore).
 class PageDrawing {
  public:
   inline static const std::string kProgram = "plant-page " + std::string(kVersion);
@@ -61,14 +60,12 @@ class PageDrawing {
   PagePng Png() const;
 
   const RasterCanvas& canvas() const { return *canvas_; }
-  const Recipe& recipe() const { return recipe_; }
-  std::uint64_t generatorState() const { return generator_.state(); }
+  const Recipe& recipe() const { return drawing_.recipe(); }
+  std::uint64_t generatorState() const { return drawing_.generator().state(); }
 
  private:
   std::unique_ptr<RasterCanvas> canvas_;
-  Generator generator_;
-  Recipe recipe_;
-  std::optional<Failure> recipeLost_;  // once the recipe no longer matches the picture, why
+  Drawing drawing_;
 };
 
 // The recipe the picture `name` carries, read from its PNG bytes as strictly as plant-render reads

@@ -29,4 +29,9 @@ std::string RecipeLeftOutInRussian(const Failure& failure) {
 
 std::string SavingFailureInRussian(const Failure& failure) { return "Рисунок не сохранён.\n" + InRussian(failure); }
 
+std::string ClockRefusedInRussian() {
+  return "Часы в адресе страницы (?clock=) — это секунды от полуночи, не меньше 0 и меньше 86400: рисунок пойдёт по "
+         "часам компьютера.";
+}
+
 }  // namespace plant

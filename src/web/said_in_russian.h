@@ -16,5 +16,7 @@ std::string DrawingFailureInRussian(const Failure& failure);
 std::string ReplayFailureInRussian(const Failure& failure);
 std::string RecipeLeftOutInRussian(const Failure& failure);
 std::string SavingFailureInRussian(const Failure& failure);
+// A frozen clock in the page's address (?clock=) that is not seconds since midnight.
+std::string ClockRefusedInRussian();
 
 }  // namespace plant

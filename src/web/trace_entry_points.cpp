@@ -7,8 +7,7 @@
 #include <optional>
 
 #include "canvas/trace_canvas.h"
-#include "press/press.h"
-#include "press/press_record.h"
+#include "press/drawing.h"
 #include "web/page_drawing.h"
 
 namespace {
@@ -23,14 +22,19 @@ plant::TraceCanvas TraceToPage() {
 
 extern "C" {
 
-// One press with a fresh generator, as plant-render draws one: its PressResult.
+// One press of a fresh drawing, as plant-render draws one: its PressResult.
 EMSCRIPTEN_KEEPALIVE int plant_trace_press(double IterationCount, double frozenClock, double stopAtCheckpoint) {
   plant::TraceCanvas trace = TraceToPage();
-  plant::Generator generator;
-  plant::PressContext context(generator);
-  if (!std::isnan(frozenClock)) context.clock = plant::Clock::Frozen(static_cast<float>(frozenClock));
-  context.stopAtCheckpoint = static_cast<std::uint64_t>(stopAtCheckpoint);
-  const plant::PressOutcome outcome = plant::DrawPlant(trace, IterationCount, context);
+  plant::Drawing drawing(plant::PageDrawing::kProgram, {});
+  plant::PressSettings settings;
+  if (!std::isnan(frozenClock)) settings.frozenClock = static_cast<float>(frozenClock);
+  // A stop at a given checkpoint, as a person's stop at that moment would end the drawing.
+  plant::StopSource stop;
+  settings.stop = stop.get_token();
+  settings.onCheckpoint = [&, at = static_cast<std::uint64_t>(stopAtCheckpoint)](const plant::CheckpointReached& reached) {
+    if (reached.number == at) stop.request_stop();
+  };
+  const plant::PressOutcome outcome = drawing.Press(trace, IterationCount, settings);
   trace.Flush();
   return static_cast<int>(outcome.result);
 }
@@ -45,15 +49,10 @@ EMSCRIPTEN_KEEPALIVE int plant_trace_replay(const std::uint8_t* png, int length)
     return 1;
   }
   plant::TraceCanvas trace = TraceToPage();
-  plant::Generator generator;
-  for (const plant::PressRecord& record : recipe.presses) {
-    plant::PressContext context(generator);
-    plant::ReplayInto(context, record);
-    const plant::PressOutcome outcome = plant::DrawPlant(trace, record.IterationCount, context);
-    if (!plant::ReplayedAsRecorded(record, outcome, context.clock)) return 2;
-  }
+  plant::Drawing drawing(plant::PageDrawing::kProgram, recipe.canvas);
+  const plant::ReplayOutcome replayed = drawing.Replay(trace, recipe, "the picture", {});
   trace.Flush();
-  return 0;
+  return replayed.failure ? 2 : 0;
 }
 
 }  // extern "C"

@@ -45,7 +45,7 @@ def press(driver, answer, wait=True):
     wait_for(lambda: driver.execute_script("return document.getElementById('question').open"), 5, "the dialog")
     driver.find_element(By.ID, "answer").send_keys(answer + Keys.ENTER)
     if wait:
-        wait_for(lambda: settles(driver) > before and driver.execute_script("return page.busy === null"), 60, "the drawing")
+        wait_for(lambda: settles(driver) > before and driver.execute_script("return document.body.dataset.busy === ''"), 60, "the drawing")
 
 
 def renderer_png(*arguments):
@@ -63,7 +63,7 @@ def first_press_equals_renderer(driver):
     started = time.monotonic()
     press(driver, "2")
     took = time.monotonic() - started
-    width, height = driver.execute_script("return [page.settled.logicalWidth, page.settled.logicalHeight]")
+    width, height = driver.execute_script("return [window.settled.logicalWidth, window.settled.logicalHeight]")
     reference = renderer_png("--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
     check(equal_pixels(canvas_png(driver), reference), f"answer 2 at clock 43200.25 equals plant-render's {width}x{height} picture")
     print(f"        the press of answer 2, from the click to its whole picture: {took:.2f} s")
@@ -85,14 +85,14 @@ def not_a_number_is_said(driver):
 
 def escape_stops_a_long_drawing(driver):
     press(driver, "100000", wait=False)
-    wait_for(lambda: driver.execute_script("return page.frame && page.frame.checkpoint > 40"), 30, "some crowns")
+    wait_for(lambda: driver.execute_script("return window.checkpoint > 40"), 30, "some crowns")
     before = settles(driver)
     ActionChains(driver).send_keys(Keys.ESCAPE).perform()
-    wait_for(lambda: settles(driver) > before and driver.execute_script("return page.busy === null"), 10, "the stop")
+    wait_for(lambda: settles(driver) > before and driver.execute_script("return document.body.dataset.busy === ''"), 10, "the stop")
     stopped = canvas_png(driver)
     time.sleep(1.5)
     check(canvas_png(driver) == stopped, "after Escape during 100,000 crowns the picture no longer changes")
-    recipe = driver.execute_script("return page.settled.recipe")
+    recipe = driver.execute_script("return window.settled.recipe")
     check(re.search(r"^press 100000 stopped \d+$", recipe, re.M) is not None, "the recipe keeps the stopped press")
 
 
@@ -114,7 +114,7 @@ def drop(driver, name, data):
         carried.items.add(new File([bytes], arguments[0], { type: "image/png" }));
         document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""",
                           name, base64.b64encode(data).decode())
-    wait_for(lambda: settles(driver) > before and driver.execute_script("return page.busy === null"), 60, "the redrawing")
+    wait_for(lambda: settles(driver) > before and driver.execute_script("return document.body.dataset.busy === ''"), 60, "the redrawing")
 
 
 def dropped_pictures_are_redrawn(driver):
@@ -152,8 +152,11 @@ def main():
         os.makedirs(os.environ[variable])
     with served(PAGE_DIR) as url, chromium(downloads) as driver:
         driver.get(url + "?clock=43200.25")
-        driver.execute_script("window.settledCount = 0; document.addEventListener('plant-settled', () => ++window.settledCount)")
-        wait_for(lambda: driver.execute_script("return page.busy === null && page.settled !== null"), 30, "the page")
+        driver.execute_script("""
+            window.settledCount = 0;
+            document.addEventListener('plant-settled', (event) => { ++window.settledCount; window.settled = event.detail; });
+            document.addEventListener('plant-frame', (event) => { window.checkpoint = event.detail.checkpoint; });""")
+        wait_for(lambda: driver.execute_script("return document.body.dataset.busy === ''"), 30, "the page")
         first_press_equals_renderer(driver)
         not_a_number_is_said(driver)
         escape_stops_a_long_drawing(driver)

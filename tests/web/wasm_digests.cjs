@@ -38,11 +38,11 @@ async function main() {
     try { return use(at, bytes.length); } finally { plant._free(at); }
   };
   const savedPng = (name) => {
-    const size = withBytes(new TextEncoder().encode(name + "\0"), (at) => plant._plant_png(at));
     const file = path.join(workDir, name);
-    fs.writeFileSync(file, plant.HEAPU8.slice(plant._plant_bytes(), plant._plant_bytes() + size));
+    fs.writeFileSync(file, plant.handle({ type: "save", name }).bytes);
     return file;
   };
+  const open = () => plant.handle({ type: "open", width: 800, height: 560, scale: 1 });
   const replayDigest = (file) => traced(() => withBytes(fs.readFileSync(file), (at, n) => plant._plant_trace_replay(at, n)));
 
   // Presses as plant-render --answer N --clock C draws them.
@@ -54,33 +54,46 @@ async function main() {
 
   // A press stopped outright at checkpoint 9, as the page does it: the frame shown there and a new
   // drawing that goes on from it make a picture whose recipe draws those very dots again.
-  plant._plant_open(800, 560, 1);
+  open();
   frames = [];
-  plant._plant_press(1, 43200.25, 0);
+  plant.handle({ type: "press", answer: "1", clock: 43200.25, frameMilliseconds: 0 });
   const frame = frames.find((shown) => shown.checkpoint === 9);
-  const seconds = new Float32Array(frame.seconds), counts = new Float64Array(frame.counts);
-  plant._plant_open(800, 560, 1);
-  const blank = plant.UTF8ToString(plant._plant_recipe_text());
-  const restored = withBytes(frame.pixels, (pixels, n) => withBytes(new TextEncoder().encode(blank + "\0"), (recipe) =>
-    withBytes(new Uint8Array(seconds.buffer), (s) => withBytes(new Uint8Array(counts.buffer), (c) =>
-      plant._plant_restore(pixels, n, frame.state[0], frame.state[1], recipe, 1, 9, s, c, seconds.length)))));
-  Check(restored === 0, "a new drawing goes on from the frame at checkpoint 9");
+  const blank = open().recipe;
+  const restored = plant.handle({
+    type: "restore", width: 800, height: 560, scale: 1, pixels: frame.pixels, stateLow: frame.stateLow,
+    stateHigh: frame.stateHigh, recipe: blank,
+    stopped: { answer: "1", checkpoint: 9, seconds: Array.from(frame.seconds), counts: Array.from(frame.counts) },
+  });
+  Check(restored.failed === undefined && /^press 1 stopped 9$/m.test(restored.recipe),
+        "a new drawing goes on from the frame at checkpoint 9");
   const stoppedFile = savedPng("stopped.png");
   const stopped = traced(() => plant._plant_trace_press(1, 43200.25, 9));
   Check(stopped.digest === Native("--replay", stoppedFile, "--digest"), "a press stopped at checkpoint 9: the same dots as plant-render");
   Check(replayDigest(stoppedFile).digest === stopped.digest, "the page redraws the stopped press from its recipe");
 
   // Two presses on the page, the second with the browser's live clock, saved and drawn again.
-  plant._plant_open(800, 560, 1);
-  plant._plant_press(2, 43200.25, 1000);
-  plant._plant_press(1, NaN, 1000);
-  const recipe = plant.UTF8ToString(plant._plant_recipe_text());
+  open();
+  plant.handle({ type: "press", answer: "2", clock: 43200.25 });
+  const recipe = plant.handle({ type: "press", answer: "1", clock: null }).recipe;
   const live = Number(/^press 1 drawn\nclock ([0-9.e+]+)\*/m.exec(recipe)[1]);
   const now = new Date(), midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate());
   Check(Math.abs((now - midnight) / 1000 - live) < 60, `the live clock reads seconds since local midnight (${live})`);
   const pageFile = savedPng("page.png");
   Check(replayDigest(pageFile).digest === Native("--replay", pageFile, "--digest"),
         "a picture the page saved: the same dots from plant-render --replay and from the page");
+
+  // One entry for every request: an answer is read where it is drawn, and a frozen clock once.
+  open();
+  const cases = [["abc", 2, "Введите число."], ["", 1, ""], ["0,5", 1, ""]];
+  for (const [answer, result, words] of cases) {
+    const reply = plant.handle({ type: "press", answer, clock: 43200.25 });
+    Check(reply.result === result && reply.words === words && reply.pixels === undefined,
+          `the answer "${answer}" draws nothing and says "${words}"`);
+  }
+  const refused = plant.handle({ type: "open", width: 800, height: 560, scale: 1, clock: "noon" });
+  Check(refused.clock === null && /секунды от полуночи/.test(refused.words), "a clock that does not read is said, and left out");
+  Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, clock: "43200.25" }).clock === 43200.25,
+        "a frozen clock from the address is read as --clock reads it");
 
   // A picture plant-render saved, drawn again by the page.
   const nativeFile = path.join(workDir, "native.png");

@@ -1,10 +1,9 @@
 // The page's two modal dialogs, as the window has them: the question for the number of crowns,
 // and a message with one button. Enter accepts and Escape cancels, as in the window.
-"use strict";
 
 // The answer typed, or null when the dialog was cancelled. After an answer that was not a number,
 // `typed` is put back, selected, so that the next answer replaces it.
-function AskForAnswer(typed) {
+export function AskForAnswer(typed) {
   const dialog = document.getElementById("question");
   const field = document.getElementById("answer");
   field.value = typed;
@@ -16,7 +15,7 @@ function AskForAnswer(typed) {
   });
 }
 
-function Say(text) {
+export function Say(text) {
   const dialog = document.getElementById("message");
   document.getElementById("message-text").textContent = text;
   return new Promise((resolve) => {

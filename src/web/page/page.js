@@ -1,6 +1,6 @@
 // The page: the window's client area as a white page with the start button, the answer dialog and
 // the picture. Every press is drawn by the worker (worker.js); the page only shows its frames.
-"use strict";
+import { AskForAnswer, Say } from "./dialogs.js";
 
 const kTwipsPerPixel = 15;
 // The button's far corner, in CSS pixels: the client area must reach it (see Fit).
@@ -9,7 +9,6 @@ const kFewestPixels = [800, 560];  // as the window: room for the button and the
 const kLongPressMilliseconds = 800;
 const kStillDrawing = "Рисунок ещё рисуется: дождитесь конца или закройте это сообщение и остановите рисунок клавишей Esc.";
 const kOutOfMemory = "Рисунок прерван.\nНе хватает памяти.";
-const kClockRefused = "Часы в адресе страницы (?clock=) — это секунды от полуночи, не меньше 0 и меньше 86400: рисунок пойдёт по часам компьютера.";
 
 const area = document.getElementById("area");
 const picture = document.getElementById("picture");
@@ -22,17 +21,20 @@ const page = {
   settled: null,      // the picture as the worker last settled it, to go on from
   frame: null,        // the last frame shown of the press under way
   runs: { seconds: [], counts: [] },  // its clock readings so far
-  crowns: 0,
+  answer: "",         // the answer of the press under way
   clock: null,        // seconds since midnight from ?clock=, or null for the live clock
   colours: null,      // 0xAABBGGRR of each pixel value, as ImageData takes them
   image: null,
-  answered: [],       // resolve the questions put to the worker, which it answers in order
+  requests: new Map(),  // id -> resolve, of the requests the worker has not answered yet
+  nextId: 1,
 };
 
-function Ask(message) {
+// Sends the worker one request; its reply comes back with the same id.
+function Ask(request, transfer = []) {
+  const id = page.nextId++;
   return new Promise((resolve) => {
-    page.answered.push(resolve);
-    page.worker.postMessage(message);
+    page.requests.set(id, resolve);
+    page.worker.postMessage({ id, request }, transfer);
   });
 }
 
@@ -40,6 +42,12 @@ function Show(pixels) {
   const words = new Uint32Array(page.image.data.buffer);
   for (let i = 0; i < pixels.length; ++i) words[i] = page.colours[pixels[i]];
   context.putImageData(page.image, 0, 0);
+}
+
+// The state a test or an assistive tool can read off the page.
+function Tell(type, detail) {
+  document.body.dataset.busy = page.busy || "";
+  document.dispatchEvent(new CustomEvent(type, { detail }));
 }
 
 function SizeCanvas(settled) {
@@ -51,45 +59,47 @@ function SizeCanvas(settled) {
   page.image = context.createImageData(settled.width, settled.height);
 }
 
-function OnMessage({ data }) {
-  switch (data.type) {
-    case "colours":
-      page.colours = Uint32Array.from(data.colours, (rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >>> 16);
-      return;
-    case "frame":
-      if (page.busy === "press") {
-        page.frame = data;
-        page.runs.seconds.length = page.runs.counts.length = data.runsFrom;
-        page.runs.seconds.push(...data.seconds);
-        page.runs.counts.push(...data.counts);
-      }
-      Show(data.pixels);
-      return;
-    case "settled":
-      return Settle(data);
-    case "failed":
-      page.busy = "failed";
-      document.body.style.cursor = "";
-      return Say(data.words);
-    default:
-      if (page.answered.length) page.answered.shift()(data);
-  }
+function OnMessage({ data: { id, reply, frame } }) {
+  if (frame) return ShowFrame(frame);
+  const resolve = page.requests.get(id);
+  page.requests.delete(id);
+  if (resolve) resolve(reply);
 }
 
+function ShowFrame(frame) {
+  if (page.busy === "press") {
+    page.frame = frame;
+    page.runs.seconds.length = page.runs.counts.length = frame.runsFrom;
+    page.runs.seconds.push(...frame.seconds);
+    page.runs.counts.push(...frame.counts);
+  }
+  Show(frame.pixels);
+  Tell("plant-frame", { checkpoint: frame.checkpoint });
+}
+
+// The worker's reply to a request that settles the picture: the picture shown, and its words said.
 function Settle(settled) {
   const was = page.busy;
   page.busy = null;
+  document.body.style.cursor = "";
+  if (settled.failed) {
+    page.busy = "failed";
+    Tell("plant-settled", { was, failed: settled.failed });
+    return Say(settled.failed);
+  }
   page.settled = settled;
   page.frame = null;
-  document.body.style.cursor = "";
   SizeCanvas(settled);
   Show(settled.pixels);
   if (settled.words) Say(settled.words);
-  document.dispatchEvent(new CustomEvent("plant-settled", { detail: { was, result: settled.result } }));
+  Tell("plant-settled", {
+    was, result: settled.result, recipe: settled.recipe,
+    logicalWidth: settled.logicalWidth, logicalHeight: settled.logicalHeight,
+  });
 }
 
 function StartWorker() {
-  page.answered = [];  // an ended worker answers nothing more
+  page.requests.clear();  // an ended worker answers nothing more
   page.worker = new Worker("worker.js");
   page.worker.onmessage = OnMessage;
   page.worker.onerror = OnWorkerError;
@@ -113,20 +123,24 @@ function StopDrawing() {
   page.worker.terminate();
   StartWorker();
   page.busy = "restore";
-  const stopped = frame && { crowns: page.crowns, checkpoint: frame.checkpoint, seconds: page.runs.seconds, counts: page.runs.counts };
-  page.worker.postMessage({
+  const stopped = frame && { answer: page.answer, checkpoint: frame.checkpoint, seconds: page.runs.seconds, counts: page.runs.counts };
+  Ask({
     type: "restore", width: settled.logicalWidth, height: settled.logicalHeight, scale: settled.scale,
-    pixels: frame ? frame.pixels : settled.pixels, state: frame ? frame.state : settled.state,
+    pixels: frame ? frame.pixels : settled.pixels,
+    stateLow: frame ? frame.stateLow : settled.stateLow, stateHigh: frame ? frame.stateHigh : settled.stateHigh,
     recipe: settled.recipe, stopped,
-  });
+  }).then(Settle);
 }
 
-function Draw(kind, message) {
+// Asks the worker for a drawing; its reply settles the picture, or (for a press) says that nothing
+// is to be drawn.
+function Draw(kind, request, transfer) {
   page.busy = kind;
   page.frame = null;
   page.runs = { seconds: [], counts: [] };
   document.body.style.cursor = "progress";
-  page.worker.postMessage(message);
+  Tell("plant-busy", { busy: kind });
+  return Ask(request, transfer);
 }
 
 async function Command1_Click() {
@@ -135,13 +149,14 @@ async function Command1_Click() {
   for (;;) {
     const answer = await AskForAnswer(typed);
     if (answer === null) return;
-    const { crowns, words } = await Ask({ type: "crowns", answer });
-    if (crowns > 0) {
-      page.crowns = crowns;
-      return Draw("press", { type: "press", crowns, clock: page.clock });
-    }
-    if (crowns === 0) return;
-    await Say(words);
+    page.answer = answer;
+    const reply = await Draw("press", { type: "press", answer, clock: page.clock });
+    if (reply.pixels || reply.failed) return Settle(reply);  // drawn, as far as it went
+    page.busy = null;
+    document.body.style.cursor = "";
+    Tell("plant-idle", {});
+    if (!reply.words) return;  // nothing to draw
+    await Say(reply.words);
     typed = answer;
   }
 }
@@ -175,7 +190,8 @@ function SuggestedName() {
 
 async function Redraw(file) {
   if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(kStillDrawing) : undefined;
-  Draw("replay", { type: "replay", bytes: new Uint8Array(await file.arrayBuffer()), name: file.name });
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  Draw("replay", { type: "replay", bytes, name: file.name }, [bytes.buffer]).then(Settle);
 }
 
 // On a screen too small for the client area the button needs, the picture and the button are
@@ -213,13 +229,13 @@ async function Open() {
   const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
   const width = Math.max(kFewestPixels[0], window.screen.availWidth || 0, window.innerWidth);
   const height = Math.max(kFewestPixels[1], window.screen.availHeight || 0, window.innerHeight);
-  page.worker.postMessage({ type: "open", width, height, scale });
-  const frozen = new URLSearchParams(location.search).get("clock");
-  if (frozen !== null) {
-    const { seconds } = await Ask({ type: "clock", text: frozen });
-    if (seconds >= 0) page.clock = seconds;
-    else Say(kClockRefused);
+  const clock = new URLSearchParams(location.search).get("clock");
+  const opened = await Ask({ type: "open", width, height, scale, clock });
+  page.clock = opened.clock ?? null;
+  if (opened.colours) {
+    page.colours = Uint32Array.from(opened.colours, (rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >>> 16);
   }
+  Settle(opened);
 }
 
 button.addEventListener("click", Command1_Click);
