@@ -42,7 +42,9 @@ bench-page: web-test-deps web
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target plant-render
 	/usr/bin/python3 bench/page_press.py $(BUILD_DIR)/web $(BUILD_DIR)/bin/plant-render
 
-package: build
+# Only what the packages hold: the programs and their manual pages, none of the tests.
+package: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target packaged
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
