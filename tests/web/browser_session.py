@@ -53,15 +53,12 @@ def private_directory():
         yield directory
     finally:
         for _ in range(50):  # Chromium's last child may still be writing its profile as it ends
-            try:
-                shutil.rmtree(directory)
+            shutil.rmtree(directory, ignore_errors=True)
+            if not os.path.lexists(directory):
                 break
-            except FileNotFoundError:
-                break
-            except OSError:
-                time.sleep(0.1)
+            time.sleep(0.1)
         else:
-            shutil.rmtree(directory)
+            shutil.rmtree(directory)  # says why it stays
 
 
 @contextlib.contextmanager
