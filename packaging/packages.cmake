@@ -100,6 +100,21 @@ else()
   message(STATUS "help2man not found: the programs are installed without manual pages")
 endif()
 
+# What the packages hold, and no more: `make package` builds this target, then runs cpack. cpack
+# itself builds nothing (the install step does not wait for `all`), so that packaging does not
+# compile every test, fuzzer and the page first. Nor does `make install` in the build folder, as
+# `cmake --install` never does: both install what was built.
+set(packagedTargets plant-render)
+if(PLANT_WINDOW)
+  list(APPEND packagedTargets plant)
+endif()
+if(HELP2MAN)
+  list(APPEND packagedTargets man-pages)
+endif()
+add_custom_target(packaged)
+add_dependencies(packaged ${packagedTargets})
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plant)
 set(CPACK_PACKAGE_CONTACT "${PLANT_PACKAGE_MAINTAINER}")

@@ -22,7 +22,7 @@
 #include <functional>
 #include <optional>
 
-#include "picture/png_reader.h"
+#include "support/png_reader.h"
 #include "picture/recipe_png.h"
 #include "failure/failure_words.h"
 #include "press/press_record.h"

@@ -19,6 +19,7 @@ cleanup() {
   [ -n "${plant_pid:-}" ] && kill "$plant_pid" 2>/dev/null || true
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  remove_own_runtime
 }
 trap cleanup EXIT
 

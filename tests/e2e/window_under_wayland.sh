@@ -5,15 +5,15 @@
 set -euo pipefail
 plant=$1
 work=$2
-rm -rf "$work" && mkdir -p "$work/runtime" "$work/home" "$work/tmp"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home TMPDIR=$work/tmp
+rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/../support/own_home.sh"  # weston's socket goes to its short XDG_RUNTIME_DIR
 unset DISPLAY
 fail() { echo "FAIL: $*"; exit 1; }
 
 cleanup() {
   [ -n "${plant_pid:-}" ] && kill -KILL "$plant_pid" 2>/dev/null || true
   [ -n "${weston_pid:-}" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null || true
+  remove_own_runtime
 }
 trap cleanup EXIT
 

@@ -64,13 +64,22 @@ both && expect window usr/bin/plant usr/share/applications/plant.desktop usr/sha
 if [ $manPages = yes ]; then
   expect renderer usr/share/man/man1/plant-render.1.gz
   both && expect window usr/share/man/man1/plant.1.gz
-  # Each page has the sections of a Debian manual page, and its exit statuses in theirs alone.
+  # Each page has the sections of a Debian manual page, and its exit statuses in theirs alone; the
+  # window's names its keys in a section of their own.
   for page in renderer/usr/share/man/man1/plant-render.1.gz $(both && echo window/usr/share/man/man1/plant.1.gz); do
     sections=$(zcat "$work/$page" | sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' | tr '\n' ' ')
-    [[ $sections == *"OPTIONS EXIT STATUS ENVIRONMENT FILES "* ]] || fail "$(basename "$page") has the sections: $sections"
+    expected="OPTIONS EXIT STATUS ENVIRONMENT FILES "
+    [[ $page == window/* ]] && expected="OPTIONS KEYS EXIT STATUS ENVIRONMENT FILES "
+    [[ $sections == *"$expected"* ]] || fail "$(basename "$page") has the sections: $sections"
     options=$(zcat "$work/$page" | sed -n '/^\.SH OPTIONS/,/^\.SH /p')
     [[ $options != *"Exit status"* ]] || fail "$(basename "$page") says its exit statuses among the options"
   done
+  if both; then
+    keys=$(zcat "$work/window/usr/share/man/man1/plant.1.gz" | sed -n '/^\.SH KEYS/,/^\.SH /p')
+    for key in Ctrl+S Ctrl+C Escape; do
+      [[ $keys == *"$key"* ]] || fail "plant.1.gz does not name $key among its keys"
+    done
+  fi
 else
   echo "help2man was missing when the build was configured: manual pages not checked"
 fi

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "canvas/palette.h"
-#include "picture/png_reader.h"
+#include "support/png_reader.h"
 #include "picture/png_texts.h"
 #include "picture/png_writer.h"
 #include "support/png_chunks.h"

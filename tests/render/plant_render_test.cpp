@@ -12,7 +12,7 @@
 
 #include "canvas/trace_digest.h"
 #include "numeric/stopping.h"
-#include "picture/png_reader.h"
+#include "support/png_reader.h"
 #include "picture/png_writer.h"
 #include "plant/plant_body.h"
 #include "support/png_chunks.h"

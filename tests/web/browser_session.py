@@ -1,11 +1,13 @@
 """The page served on 127.0.0.1 and opened in headless Chromium, for the browser tests.
 
 Both are started here and stopped on leaving: the server is a thread of this process, Chromium
-runs with a fresh profile in a temporary directory and with nothing that reaches the network.
+runs with a fresh profile in a private directory under /tmp and with nothing that reaches the network.
 """
 import contextlib
 import functools
 import http.server
+import os
+import shutil
 import subprocess
 import tempfile
 import threading
@@ -40,13 +42,40 @@ def served(directory):
 
 
 @contextlib.contextmanager
+def private_directory():
+    """A directory of this process's own under /tmp, removed on leaving whatever happened.
+
+    Chromium keeps a socket in its TMPDIR, and a socket's path may not pass 107 bytes: a directory
+    inside the build folder is too long wherever the checkout lies deep, and Chromium exits at start.
+    """
+    directory = tempfile.mkdtemp(prefix="plant-chromium-", dir="/tmp")
+    try:
+        yield directory
+    finally:
+        for _ in range(50):  # Chromium's last child may still be writing its profile as it ends
+            shutil.rmtree(directory, ignore_errors=True)
+            if not os.path.lexists(directory):
+                break
+            time.sleep(0.1)
+        else:
+            shutil.rmtree(directory)  # says why it stays
+
+
+@contextlib.contextmanager
 def chromium(downloads):
-    with tempfile.TemporaryDirectory(prefix="plant-chromium-") as profile:
+    for program in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
+        if not os.access(program, os.X_OK):
+            raise SystemExit(f"{program} is not installed: scripts/install-deps --web-tests installs it")
+    with private_directory() as private:
+        # Its profile, home and temporary files all in the private directory, none elsewhere.
+        environment = {**os.environ, "HOME": os.path.join(private, "home"), "TMPDIR": os.path.join(private, "tmp")}
+        for variable in ("HOME", "TMPDIR"):
+            os.mkdir(environment[variable])
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}"]:
+        for flag in CHROMIUM_FLAGS + [f"--user-data-dir={os.path.join(private, 'profile')}"]:
             options.add_argument(flag)
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=environment), options=options)
         try:
             driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
             yield driver

@@ -147,7 +147,7 @@ def main():
     downloads = os.path.join(WORK_DIR, "downloads")
     shutil.rmtree(WORK_DIR, ignore_errors=True)
     os.makedirs(downloads)
-    for variable in ("HOME", "TMPDIR"):  # Chromium's and the driver's files stay in the work directory
+    for variable in ("HOME", "TMPDIR"):  # what the tests run stays in the work directory (Chromium: see chromium())
         os.environ[variable] = os.path.join(WORK_DIR, variable.lower())
         os.makedirs(os.environ[variable])
     with served(PAGE_DIR) as url, chromium(downloads) as driver:

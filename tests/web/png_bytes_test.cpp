@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/png_reader.h"
+#include "support/png_reader.h"
 #include "picture/png_writer.h"
 #include "press/version.h"
 #include "support/temporary_directory.h"

@@ -1,4 +1,4 @@
-#include "picture/png_reader.h"
+#include "support/png_reader.h"
 
 #include <spng.h>
 
