@@ -126,9 +126,4 @@ PagePng PageDrawing::Png() const {
   return {CanvasPngBytes(*canvas_, PixelsPerMetre(recipe_.canvas.scale), texts), std::move(recipeLeftOut)};
 }
 
-Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name) {
-  const PngTextChunks read = ReadPngTextChunks(png, kMostPictureTextBytes, name);
-  return RecipeAmongTexts(read.texts, name);
-}
-
 }  // namespace plant
