@@ -48,6 +48,14 @@ enum class Reason : std::uint8_t {
   kTooMuchText,           // number: the most bytes of text
   kTooManyChunks,         // number: the most chunks
   kDamaged,               // detail: what the decoder found
+  kChunkChecksumFails,    // detail: the chunk's type
+  kChunkTooLong,          // detail: the chunk's type
+  kHeaderNotFirst,        // the header chunk missing from the start, or coming again
+  kHeaderWrongLength,     // number: its length
+  kTextWithoutKeyword,    // detail: the text chunk's type
+  kTextUnknownCompression,  // detail: the text chunk's type
+  kTextCutShort,          // detail: the text chunk's type
+  kTextDoesNotInflate,    // detail: the text chunk's type
   kNoRecipe,
   kDamagedRecipe,         // detail: what is wrong with it
   kNotDrawnAsRecorded,    // number: the press, from 1

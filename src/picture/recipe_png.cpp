@@ -14,14 +14,7 @@ PngMetadata PngMetadataOf(const PictureTexts& picture, int scale) {
 
 Recipe RecipeOfPicture(const std::string& path, std::stop_token stop) {
   const PngTextLimits limits{.mostTextBytes = kMostPictureTextBytes};
-  const PngTexts texts = ReadPngTexts(path, limits, std::move(stop));
-  for (const std::string& keyword : texts.undecodable) {
-    if (keyword == kRecipeKeyword) {
-      throw Failed(OwnFailure(Action::kReplayPicture, path, Reason::kDamagedRecipe, 0,
-                              "its compressed text does not inflate"));
-    }
-  }
-  return RecipeAmongTexts(texts.texts, path);
+  return RecipeAmongTexts(ReadPngTexts(path, limits, std::move(stop)), path);
 }
 
 }  // namespace plant

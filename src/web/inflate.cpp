@@ -50,17 +50,22 @@ class BitReader {
   int used_ = 0;
 };
 
-// A canonical Huffman code from its code lengths, decoded a bit at a time.
+// A canonical Huffman code from its code lengths, decoded a bit at a time. As zlib: more codes
+// than the lengths allow is no code; fewer is refused too, except for a literal or distance code
+// of one symbol (or none), whose missing codes are refused only when met.
 class Huffman {
  public:
-  Huffman(const std::uint8_t* lengths, std::size_t count) {
+  enum class Kind { kCodeLengths, kLiteralsOrDistances };
+  Huffman(const std::uint8_t* lengths, std::size_t count, Kind kind) {
     for (std::size_t i = 0; i < count; ++i) ++counts_[lengths[i]];
     counts_[0] = 0;
-    int left = 1;  // codes still free at each length: more used than exist is no code
+    int left = 1, longest = 0;  // codes still free at each length
     for (int length = 1; length <= 15; ++length) {
       left = left * 2 - counts_[length];
       if (left < 0) throw Damaged{};
+      if (counts_[length] != 0) longest = length;
     }
+    if (left > 0 && longest != 0 && (kind == Kind::kCodeLengths || longest != 1)) throw Damaged{};
     std::array<std::uint16_t, 16> offsets{};
     for (int length = 1; length < 15; ++length) offsets[length + 1] = offsets[length] + counts_[length];
     for (std::size_t i = 0; i < count; ++i) {
@@ -132,11 +137,14 @@ void Codes(BitReader& bits, Output& out, const Huffman& literals, const Huffman&
   }
 }
 
+// Whole codes, as the format defines them: literals 286 and 287 and distances 30 and 31 have codes
+// that no stream may use.
 void FixedCodes(BitReader& bits, Output& out) {
-  std::uint8_t lengths[288 + 30];
+  std::uint8_t lengths[288 + 32];
   for (int i = 0; i < 288; ++i) lengths[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
-  for (int i = 0; i < 30; ++i) lengths[288 + i] = 5;
-  Codes(bits, out, Huffman(lengths, 288), Huffman(lengths + 288, 30));
+  for (int i = 0; i < 32; ++i) lengths[288 + i] = 5;
+  Codes(bits, out, Huffman(lengths, 288, Huffman::Kind::kLiteralsOrDistances),
+        Huffman(lengths + 288, 32, Huffman::Kind::kLiteralsOrDistances));
 }
 
 void DynamicCodes(BitReader& bits, Output& out) {
@@ -144,7 +152,7 @@ void DynamicCodes(BitReader& bits, Output& out) {
   if (literalCount > 286 || distanceCount > 30) throw Damaged{};
   std::uint8_t codeLengths[19] = {};
   for (unsigned i = 0; i < lengthCount; ++i) codeLengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(bits.Bits(3));
-  const Huffman lengthCode(codeLengths, 19);
+  const Huffman lengthCode(codeLengths, 19, Huffman::Kind::kCodeLengths);
   std::uint8_t lengths[286 + 30] = {};
   for (unsigned n = 0; n < literalCount + distanceCount;) {
     const unsigned symbol = lengthCode.Decode(bits);
@@ -159,7 +167,8 @@ void DynamicCodes(BitReader& bits, Output& out) {
     for (unsigned k = 0; k < times; ++k) lengths[n++] = repeated;
   }
   if (lengths[256] == 0) throw Damaged{};  // no end of block
-  Codes(bits, out, Huffman(lengths, literalCount), Huffman(lengths + literalCount, distanceCount));
+  Codes(bits, out, Huffman(lengths, literalCount, Huffman::Kind::kLiteralsOrDistances),
+        Huffman(lengths + literalCount, distanceCount, Huffman::Kind::kLiteralsOrDistances));
 }
 
 }  // namespace
@@ -186,6 +195,7 @@ Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t mostBytes
     std::uint32_t adler = 0;
     for (int i = 0; i < 4; ++i) adler = adler << 8 | bits.Byte();
     if (adler != Adler32(out.bytes)) throw Damaged{};
+    if (bits.at() != stream.size() - 2) throw Damaged{};  // bytes after the stream's end
     return {InflateResult::kInflated, std::move(out.bytes)};
   } catch (const Damaged&) {
     return {InflateResult::kDamaged, {}};

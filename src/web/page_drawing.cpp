@@ -9,6 +9,7 @@
 #include "picture/print_size.h"
 #include "press/picture_description.h"
 #include "web/png_bytes.h"
+#include "web/png_bytes_reader.h"
 
 namespace plant {
 namespace {
@@ -77,11 +78,6 @@ PagePng PageDrawing::Png() const {
   std::vector<PngText> texts;
   for (const auto& [keyword, text] : picture.texts) texts.push_back({keyword, text});
   return {CanvasPngBytes(*canvas_, PixelsPerMetre(drawing_.recipe().canvas.scale), texts), picture.recipeLeftOut};
-}
-
-Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name) {
-  const PngTextChunks read = ReadPngTextChunks(png, kMostPictureTextBytes, name);
-  return RecipeAmongTexts(read.texts, name);
 }
 
 }  // namespace plant

@@ -68,8 +68,4 @@ class PageDrawing {
   Drawing drawing_;
 };
 
-// The recipe the picture `name` carries, read from its PNG bytes as strictly as plant-render reads
-// a file. Throws Failed.
-Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name);
-
 }  // namespace plant

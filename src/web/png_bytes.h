@@ -18,14 +18,7 @@ namespace plant {
 std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32_t pixelsPerMetre,
                                          const std::vector<PngText>& texts);
 
-struct PngTextChunks {
-  std::vector<PngText> texts;  // every tEXt, zTXt and iTXt in file order, as UTF-8
-};
-
-// The texts of a PNG from outside, read strictly: the signature, every chunk's length and CRC, the
-// header first and the end last; at most `mostTextBytes` of text after inflating, in all. The image
-// data is not decoded: nothing of it is needed to redraw a picture from its recipe. Throws Failed
-// (reading the picture `name`): empty, not a PNG, ending early, damaged, or too much text.
-PngTextChunks ReadPngTextChunks(std::span<const std::uint8_t> png, std::size_t mostTextBytes, const std::string& name);
+// The CRC-32 of PNG chunks (and zlib), `bytes` added to `crc` (0 to begin).
+std::uint32_t PngCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes);
 
 }  // namespace plant

@@ -9,6 +9,7 @@
 #include "canvas/trace_canvas.h"
 #include "press/drawing.h"
 #include "web/page_drawing.h"
+#include "web/png_bytes_reader.h"
 
 namespace {
 

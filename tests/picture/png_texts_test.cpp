@@ -12,6 +12,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "failure/failure.h"
@@ -55,67 +56,53 @@ class PngTextsTest : public ::testing::Test {
 };
 
 TEST_F(PngTextsTest, FindsEveryTextWithoutTouchingTheImage) {
-  const PngTexts read = ReadPngTexts(Written(HugePictureWithTexts()));
   const std::vector<PngText> expected = {
       {"Title", "Gr\xC3\xBCn"}, {"Comment", "deflated"}, {"Author", "Рената"}, {"Note", "Заметка"}};
-  EXPECT_EQ(read.texts, expected);
-  EXPECT_TRUE(read.undecodable.empty());
+  EXPECT_EQ(ReadPngTexts(Written(HugePictureWithTexts())), expected);
 }
 
-// A compressed text that does not inflate is named, and the others are still read.
-TEST_F(PngTextsTest, ACompressedTextThatDoesNotInflateIsNamed) {
-  Bytes png = PngStart(1, 1);
-  AppendChunk(png, "zTXt", std::string("plant recipe\0\0", 14) + "not zlib");
-  AppendChunk(png, "tEXt", std::string("Title\0kept", 10));
-  AppendChunk(png, "IEND", "");
-  const PngTexts read = ReadPngTexts(Written(png));
-  EXPECT_EQ(read.texts, (std::vector<PngText>{{"Title", "kept"}}));
-  EXPECT_EQ(read.undecodable, (std::vector<std::string>{"plant recipe"}));
-}
-
-TEST_F(PngTextsTest, RefusesWhatIsNoPngOrIsDamagedOrTooLarge) {
-  const auto withText = [](const std::string& type, const std::string& data) {
+// The limits hold for every text, plain or compressed, whatever its keyword: a stream is refused as
+// soon as it passes them, even when it ends just past them. (Every other refusal is in the table
+// of crafted pictures both readers share.)
+TEST_F(PngTextsTest, TextsAreReadUpToTheirLimitsAndNoFurther) {
+  const auto withTexts = [](const std::vector<std::pair<std::string, std::string>>& chunks) {
     Bytes png = PngStart(1, 1);
-    AppendChunk(png, type, data);
+    for (const auto& [type, data] : chunks) AppendChunk(png, type, data);
     AppendChunk(png, "IEND", "");
     return png;
   };
-  Bytes badHeader = PngStart(1, 1), badText = withText("tEXt", std::string("T\0x", 3)), noEnd = PngStart(1, 1);
-  badHeader[20] ^= 1;
-  badText[First(badText, "tEXt").offset + 9] ^= 1;
-  Bytes manyTexts = PngStart(1, 1);
-  for (int i = 0; i < 4; ++i) AppendChunk(manyTexts, "tEXt", std::string("T\0x", 3));
-  Bytes textFirst = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-  AppendChunk(textFirst, "tEXt", std::string("T\0x", 3));
-  const Bytes whole = HugePictureWithTexts();
+  const std::string fifty(50, 'x');
   const struct {
     const char* name;
     Bytes png;
-    Reason reason;
+    std::optional<Reason> reason;
     long long number = 0;
   } cases[] = {
-      {"empty", {}, Reason::kEmpty},
-      {"another kind of file", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 1, 0}, Reason::kNotPng},
-      {"cut in the signature", {137, 'P', 'N'}, Reason::kEndsEarly},
-      {"cut in a chunk", Bytes(whole.begin(), whole.begin() + 5000), Reason::kEndsEarly},
-      {"no end chunk", noEnd, Reason::kEndsEarly},
-      {"header checksum", badHeader, Reason::kDamaged},
-      {"text checksum", badText, Reason::kDamaged},
-      {"text first", textFirst, Reason::kDamaged},
-      {"text without a keyword", withText("tEXt", "no keyword"), Reason::kDamaged},
-      {"text beyond the limit", withText("tEXt", std::string("T\0", 2) + std::string(101, 'x')), Reason::kTooMuchText, 100},
-      {"text inflating beyond the limit", withText("zTXt", std::string("T\0\0", 3) + Deflated(std::string(5000, 'z'))),
+      {"three texts of 100 bytes in all", withTexts({{"tEXt", std::string("A\0", 2) + fifty},
+                                                    {"zTXt", std::string("B\0\0", 3) + Deflated(std::string(49, 'y'))},
+                                                    {"iTXt", std::string("C\0\0\0\0\0z", 7)}}),
+       std::nullopt},
+      {"a text past the limit", withTexts({{"tEXt", std::string("T\0", 2) + std::string(101, 'x')}}),
        Reason::kTooMuchText, 100},
-      {"too many texts", manyTexts, Reason::kTooManyChunks, 3},
+      {"texts past the limit together", withTexts({{"tEXt", std::string("A\0", 2) + fifty},
+                                                   {"tEXt", std::string("B\0", 2) + fifty + "x"}}),
+       Reason::kTooMuchText, 100},
+      {"a text inflating far past the limit",
+       withTexts({{"zTXt", std::string("T\0\0", 3) + Deflated(std::string(5000, 'z'))}}), Reason::kTooMuchText, 100},
+      {"a text inflating one byte past the limit",
+       withTexts({{"zTXt", std::string("T\0\0", 3) + Deflated(std::string(101, 'z'))}}), Reason::kTooMuchText, 100},
+      {"an international text inflating one byte past the limit",
+       withTexts({{"iTXt", std::string("T\0\1\0\0\0", 6) + Deflated(std::string(101, 'z'))}}), Reason::kTooMuchText,
+       100},
+      {"four texts", withTexts(std::vector<std::pair<std::string, std::string>>(4, {"tEXt", std::string("T\0x", 3)})),
+       Reason::kTooManyChunks, 3},
   };
   for (const auto& c : cases) {
     const std::string path = Written(c.png);
     const std::optional<Failure> failure = FailureOf([&] { ReadPngTexts(path, {.mostTextBytes = 100, .mostTexts = 3}); });
-    ASSERT_TRUE(failure) << c.name;
-    EXPECT_EQ(failure->action, Action::kReadPicture) << c.name;
-    EXPECT_EQ(failure->path, path) << c.name;
-    EXPECT_EQ(failure->reason, c.reason) << c.name << ": " << Failed(*failure).what();
-    EXPECT_EQ(failure->number, c.number) << c.name;
+    ASSERT_EQ(failure.has_value(), c.reason.has_value()) << c.name << (failure ? Failed(*failure).what() : "");
+    if (!failure) continue;
+    EXPECT_EQ(*failure, OwnFailure(Action::kReadPicture, path, *c.reason, c.number)) << c.name << ": " << Failed(*failure).what();
   }
 }
 
@@ -124,10 +111,10 @@ TEST_F(PngTextsTest, ReadsStandardInput) {
   const int saved = dup(STDIN_FILENO);
   const int file = open(Written(HugePictureWithTexts()).c_str(), O_RDONLY);
   dup2(file, STDIN_FILENO);
-  const PngTexts read = ReadPngTexts("-");
+  const std::vector<PngText> read = ReadPngTexts("-");
   dup2(saved, STDIN_FILENO);
   close(saved), close(file);
-  EXPECT_EQ(read.texts.size(), 4u);
+  EXPECT_EQ(read.size(), 4u);
 }
 
 // A stop ends the read of an endless stream of image data at once.

@@ -299,7 +299,7 @@ TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
       {picture("two.png", {{"plant recipe", recipe + "clock 43200.25*1\n"}, {"plant recipe", recipe}}), "two that differ"},
       {picture("too-few-readings.png", {{"plant recipe", recipe}}), "did not draw as recorded"},
       {temporary.File("text.png"), "not a PNG"},
-      {uninflatable, "carries a damaged recipe: its compressed text does not inflate"},
+      {uninflatable, "it is damaged: the compressed text of chunk zTXt does not inflate"},
       {temporary.File("missing.png"), "No such file or directory"},
   };
   for (const auto& c : cases) {

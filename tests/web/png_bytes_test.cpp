@@ -9,9 +9,12 @@
 
 #include "support/png_reader.h"
 #include "picture/png_writer.h"
+#include "picture/recipe_png.h"
 #include "press/version.h"
+#include "support/crafted_pictures.h"
 #include "support/temporary_directory.h"
 #include "web/page_drawing.h"
+#include "web/png_bytes_reader.h"
 
 namespace plant {
 namespace {
@@ -88,18 +91,13 @@ TEST(PngBytesTest, ReadsEveryKindOfTextChunkLibspngWrites) {
   // tEXt, zTXt, and iTXt for the UTF-8 one.
   const std::vector<PngText> texts = {{"short", "plain"}, {"long", std::string(3000, 'x')}, {"Title", "Растение"}};
   const Bytes png = LibspngPng(directory, texts);
-  const PngTextChunks read = ReadPngTextChunks(png, 1 << 20, "spng.png");
-  ASSERT_EQ(read.texts.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(read.texts[i].keyword, texts[i].keyword);
-    EXPECT_EQ(read.texts[i].text, texts[i].text);
-  }
+  EXPECT_EQ(ReadPngTextsOfBytes(png, {.mostTextBytes = 1 << 20}, "spng.png"), texts);
 }
 
 // The reason a picture's texts are refused for, or none when they are read.
 std::optional<Reason> Refusal(const Bytes& png, std::size_t mostTextBytes) {
   try {
-    ReadPngTextChunks(png, mostTextBytes, "dropped.png");
+    ReadPngTextsOfBytes(png, {.mostTextBytes = mostTextBytes}, "dropped.png");
     return std::nullopt;
   } catch (const Failed& failed) {
     EXPECT_EQ(failed.failure().action, Action::kReadPicture);
@@ -118,7 +116,7 @@ TEST(PngBytesTest, RefusesWhatIsNoPngDamagedOrTooWordy) {
   for (const std::size_t at : {std::size_t{20}, png.size() / 2, png.size() - 3}) {  // the header, a text, the end
     Bytes damaged = png;
     damaged[at] ^= 0x10;
-    EXPECT_EQ(Refusal(damaged, 1 << 20), Reason::kDamaged) << "byte " << at;
+    EXPECT_EQ(Refusal(damaged, 1 << 20), Reason::kChunkChecksumFails) << "byte " << at;
   }
   EXPECT_EQ(Refusal(Bytes(png.begin(), png.end() - 12), 1 << 20), Reason::kEndsEarly);
   EXPECT_EQ(Refusal(Bytes(png.begin(), png.end() - 20), 1 << 20), Reason::kEndsEarly);
@@ -140,6 +138,35 @@ TEST(PngBytesTest, ARecipeIsTakenOnlyWhenThereIsExactlyOne) {
             OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kDamagedRecipe, 0, "two that differ"));
   EXPECT_EQ(refusal({{"Software", "other"}}), OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kNoRecipe));
   EXPECT_EQ(refusal({{"plant recipe", "plant recipe 2\n"}})->reason, Reason::kDamagedRecipe);
+}
+
+// The page reads a picture from outside as plant-render reads its file: the same verdict, in the
+// same words, for every picture crafted to break a rule, and the same recipe for the good ones.
+TEST(PngBytesTest, ThePageAndTheRendererGiveEveryPictureTheSameVerdict) {
+  const testing::TemporaryDirectory directory;
+  const auto failureOf = [](const auto& read) -> std::optional<Failure> {
+    try {
+      read();
+      return std::nullopt;
+    } catch (const Failed& failed) {
+      return failed.failure();
+    }
+  };
+  for (const testing::CraftedPicture& picture : testing::CraftedPictures()) {
+    const std::string path = WriteFile(directory, picture.name + ".png", picture.png);
+    const std::optional<Failure> fromFile = failureOf([&] { RecipeOfPicture(path); });
+    const std::optional<Failure> fromBytes = failureOf([&] { RecipeOfPngBytes(picture.png, path); });
+    EXPECT_EQ(fromFile, fromBytes) << picture.name << ": " << (fromFile ? Failed(*fromFile).what() : "read")
+                                   << " / " << (fromBytes ? Failed(*fromBytes).what() : "read");
+    ASSERT_EQ(fromFile.has_value(), picture.refusal.has_value()) << picture.name;
+    if (!fromFile) continue;
+    EXPECT_EQ(fromFile->action, picture.action) << picture.name;
+    EXPECT_EQ(fromFile->reason, *picture.refusal) << picture.name << ": " << Failed(*fromFile).what();
+    EXPECT_EQ(fromFile->number, picture.number) << picture.name;
+    if (!picture.detail.empty()) {
+      EXPECT_EQ(fromFile->detail, picture.detail) << picture.name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "web/inflate.h"
+
+namespace plant::testing {
+
+// What zlib makes of a stream, as the page's reader asks it: the whole stream and nothing after it,
+// at most `mostBytes` of output.
+inline Inflated ZlibVerdict(std::span<const std::uint8_t> stream, std::size_t mostBytes) {
+  z_stream inflater{};
+  if (inflateInit(&inflater) != Z_OK) std::abort();
+  std::vector<std::uint8_t> out(mostBytes + 1);
+  inflater.next_in = const_cast<Bytef*>(stream.data());
+  inflater.avail_in = static_cast<uInt>(stream.size());
+  inflater.next_out = out.data();
+  inflater.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&inflater, Z_FINISH);
+  const bool whole = status == Z_STREAM_END && inflater.avail_in == 0;
+  out.resize(inflater.total_out);
+  inflateEnd(&inflater);
+  if (out.size() > mostBytes) return {InflateResult::kTooLarge, {}};
+  if (!whole) return {InflateResult::kDamaged, {}};
+  return {InflateResult::kInflated, std::move(out)};
+}
+
+// The page's inflater takes what zlib takes, giving the same bytes, and refuses what zlib refuses;
+// and a stream is too large as soon as it gives one byte past the limit.
+inline void CheckInflateAgreesWithZlib(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kMostBytes = std::size_t{1} << 16;
+  const std::span<const std::uint8_t> stream(data, size);
+  const Inflated zlib = ZlibVerdict(stream, kMostBytes);
+  const Inflated page = InflateZlib(stream, kMostBytes);
+  if (page.result != zlib.result || page.bytes != zlib.bytes) std::abort();
+  if (zlib.result == InflateResult::kInflated && !zlib.bytes.empty() &&
+      InflateZlib(stream, zlib.bytes.size() - 1).result != InflateResult::kTooLarge) {
+    std::abort();
+  }
+}
+
+}  // namespace plant::testing
