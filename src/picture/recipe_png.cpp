@@ -10,11 +10,11 @@ PictureMetadata MetadataOfPicture(const std::string& software, const std::string
   metadata.png.pixelsPerMetre = PixelsPerMetre(recipe.canvas.scale);
   metadata.png.texts.push_back({"Software", software});
   metadata.png.texts.push_back({"Description", description});
-  Checked<std::string> text = WriteRecipe(recipe);
+  RecipeChecked<std::string> text = WriteRecipe(recipe);
   if (text.value) {
     metadata.png.texts.push_back({std::string(kRecipeKeyword), std::move(*text.value)});
   } else {
-    metadata.recipeLeftOut = OwnFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, 0, text.refusal);
+    metadata.recipeLeftOut = RecipeFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, std::move(text.problem));
   }
   return metadata;
 }
@@ -24,8 +24,8 @@ Recipe RecipeOfPicture(const std::string& path, std::stop_token stop) {
   const PngTexts texts = ReadPngTexts(path, limits, std::move(stop));
   for (const std::string& keyword : texts.undecodable) {
     if (keyword == kRecipeKeyword) {
-      throw Failed(OwnFailure(Action::kReplayPicture, path, Reason::kDamagedRecipe, 0,
-                              "its compressed text does not inflate"));
+      throw Failed(RecipeFailure(Action::kReplayPicture, path, Reason::kDamagedRecipe,
+                                 {.fault = RecipeFault::kDoesNotInflate}));
     }
   }
   return RecipeAmongTexts(texts.texts, path);
