@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "failure/failure_words.h"
+#include "support/latin_words.h"
+
 namespace plant {
 namespace {
 
@@ -184,6 +187,9 @@ TEST(Recipe, RefusesDamagedText) {
     const RecipeChecked<Recipe> read = ReadRecipe(c.text);
     EXPECT_FALSE(read.value) << c.text;
     EXPECT_NE(InEnglish(read.problem).find(c.refusal), std::string::npos) << c.text << "\n  refused with: " << InEnglish(read.problem);
+    // The window and the page say the same refusal in Russian throughout, but for what it quotes.
+    const std::string russian = InRussian(RecipeFailure(Action::kReplayPicture, "/1/2", Reason::kDamagedRecipe, read.problem));
+    EXPECT_EQ(plant::testing::LatinWordsIn(russian), "") << russian;
   }
 }
 
@@ -244,6 +250,7 @@ TEST(Recipe, RefusesToWriteWhatCannotBeReadBack) {
     const RecipeChecked<std::string> written = WriteRecipe(recipe);
     EXPECT_FALSE(written.value) << "written: " << c.refusal;
     EXPECT_NE(InEnglish(written.problem).find(c.refusal), std::string::npos) << InEnglish(written.problem);
+    EXPECT_EQ(plant::testing::LatinWordsIn(InRussian(written.problem)), "") << InRussian(written.problem);
   }
 }
 
