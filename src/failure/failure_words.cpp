@@ -207,7 +207,10 @@ std::string SystemWords(int error, Language language) {
 // A word of the recipe as a refusal quotes it: short, and shown safely.
 std::string QuotedRecipeWord(std::string_view word) {
   constexpr std::size_t kMost = RecipeProblem::kMostQuotedBytes;
-  return "\"" + ShownSafely(word.substr(0, kMost)) + (word.size() > kMost ? "...\"" : "\"");
+  std::string quoted(1, '"');  // (built up, as a literal's sum trips a false -Wrestrict in GCC 12)
+  quoted += ShownSafely(word.substr(0, kMost));
+  quoted += word.size() > kMost ? "...\"" : "\"";
+  return quoted;
 }
 
 std::string RecipeWorded(const RecipeProblem& problem, Language language) {

@@ -38,7 +38,6 @@ bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 RecipeProblem Problem(RecipeFault fault, std::string_view word = {}, long long number = 0) {
   return {.fault = fault, .number = number, .word = std::string(word.substr(0, RecipeProblem::kMostQuotedBytes + 1))};
 }
-constexpr RecipeProblem kFine{};
 
 // A count as the writer writes it: decimal digits without a leading zero, at most `most`.
 std::optional<std::uint64_t> ReadCount(std::string_view word, std::uint64_t most) {
@@ -97,7 +96,7 @@ RecipeProblem ExtraWords(const Words& words) { return Problem(RecipeFault::kExtr
 
 // Which rule of the canvas a size and scale break, as CanvasSizeProblem checks them.
 RecipeProblem CanvasRuleBroken(long long width, long long height, long long scale) {
-  if (CanvasSizeProblem(width, height, scale).empty()) return kFine;
+  if (CanvasSizeProblem(width, height, scale).empty()) return {};
   if (width < 1 || height < 1) return Problem(RecipeFault::kCanvasEmpty);
   if (scale < 1 || scale > kMostScale) return Problem(RecipeFault::kCanvasScaleRange, {}, kMostScale);
   RecipeProblem problem = Problem(RecipeFault::kCanvasTooLarge, {}, kMostPixelsASide);
@@ -122,7 +121,7 @@ RecipeProblem ReadCanvas(Words words, Recipe& recipe) {
   const auto s = static_cast<long long>(*scale);
   if (RecipeProblem broken = CanvasRuleBroken(w, h, s); broken.fault != RecipeFault::kNone) return broken;
   recipe.canvas = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(s)};
-  return kFine;
+  return {};
 }
 
 RecipeProblem ReadPress(Words words, Recipe& recipe) {
@@ -152,7 +151,7 @@ RecipeProblem ReadPress(Words words, Recipe& recipe) {
   }
   if (!words.AtEnd()) return ExtraWords(words);
   recipe.presses.push_back(std::move(press));
-  return kFine;
+  return {};
 }
 
 RecipeProblem ReadClock(Words words, Recipe& recipe, std::size_t& runsSoFar) {
@@ -173,7 +172,7 @@ RecipeProblem ReadClock(Words words, Recipe& recipe, std::size_t& runsSoFar) {
     runs.push_back({*seconds.value, *count});
     ++runsSoFar;
   }
-  return kFine;
+  return {};
 }
 
 // What is wrong with a line's characters: each must be printable ASCII.
@@ -188,7 +187,7 @@ RecipeProblem UnprintableIn(std::string_view line) {
     problem.column = static_cast<long long>(i + 1);
     return problem;
   }
-  return kFine;
+  return {};
 }
 
 // What is wrong with one line after the header, given the lines before it; kNone if nothing.
@@ -202,7 +201,7 @@ RecipeProblem ReadLine(std::size_t lineNumber, std::string_view line, Recipe& re
       return Problem(RecipeFault::kProgramName, {}, kMostRecipeProgramChars);
     }
     recipe.program = name;
-    return kFine;
+    return {};
   }
   if (line.empty()) return Problem(RecipeFault::kEmptyLine);
   if (line.front() == ' ' || line.back() == ' ' || line.find("  ") != std::string_view::npos) {
@@ -261,7 +260,7 @@ RecipeChecked<std::string> WriteRecipe(const Recipe& recipe) {
   const RecipeChecked<Recipe> readBack = ReadRecipe(text);
   if (!readBack.value) return {std::nullopt, readBack.problem};
   if (!(*readBack.value == recipe)) return Refuse<std::string>(Problem(RecipeFault::kReadsBackChanged));
-  return {std::move(text), kFine};
+  return {std::move(text), {}};
 }
 
 RecipeChecked<Recipe> ReadRecipe(std::string_view text) {
@@ -291,7 +290,7 @@ RecipeChecked<Recipe> ReadRecipe(std::string_view text) {
     at = end + 1;
   }
   if (lineNumber < 3) return refuse(lineNumber == 1 ? RecipeFault::kEndsBeforeProgram : RecipeFault::kEndsBeforeCanvas);
-  return {std::move(recipe), kFine};
+  return {std::move(recipe), {}};
 }
 
 }  // namespace plant
