@@ -41,6 +41,7 @@ CommandLineExit BadUsage(std::string_view program, std::string_view message) {
 void UseSharedOptions(CLI::App& app, const std::string& versionText) {
   app.set_help_flag("-h,--help", "Print this help message and exit");
   app.set_version_flag("-V,--version", versionText);
+  app.get_formatter()->column_width(26);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 

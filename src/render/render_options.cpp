@@ -53,7 +53,6 @@ struct CommandLine {
   CommandLine() {
     app.footer(kFooter);
     UseSharedOptions(app, "plant-render " + std::string(kVersion));
-    app.get_formatter()->column_width(26);
     app.add_option("-a,--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
     app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
     app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
