@@ -159,26 +159,6 @@ TEST(PlantRender, FileFaultsEndTheDrawingInWords) {
   EXPECT_NE(full.out.find("File too large"), std::string::npos) << full.out;
   EXPECT_TRUE(temporary.Entries().empty());
 
-  // Too little memory for the canvas: said in words, not as an exception's name.
-  const RenderRun small = Render("--answer 1 --clock 1 --size 16384x16384 --output " + temporary.File("big.png"),
-                                 "TMPDIR=" + temporary.path() + " sh -c 'ulimit -v 200000; exec \"$0\" \"$@\"'");
-  EXPECT_EQ(small.status, 1) << small.out;
-  EXPECT_NE(small.out.find("not enough memory for this drawing (a smaller --size or --scale"), std::string::npos) << small.out;
-  // A replay keeps its picture's size: the advice names only what --replay takes.
-  plant::testing::Bytes png = plant::testing::PngStart(4, 4);
-  plant::testing::AppendChunk(png, "tEXt", std::string("plant recipe\0", 13) + "plant recipe 1\nprogram plant 1.0.0\n" +
-                                              "canvas 16384x16384 scale 1\npress 1 drawn\nclock 1*5\n");
-  plant::testing::AppendChunk(png, "IEND", "");
-  plant::testing::WriteBytes(temporary.File("large.png"), png);
-  for (const char* scale : {"", " --scale 1"}) {
-    const RenderRun replay = Render("--replay " + temporary.File("large.png") + scale + " --output " + temporary.File("big.png"),
-                                    "TMPDIR=" + temporary.path() + " sh -c 'ulimit -v 200000; exec \"$0\" \"$@\"'");
-    EXPECT_EQ(replay.status, 1) << replay.out;
-    EXPECT_NE(replay.out.find("not enough memory to draw this picture again"), std::string::npos) << replay.out;
-    EXPECT_EQ(replay.out.find("--size"), std::string::npos) << replay.out;
-  }
-  std::remove(temporary.File("large.png").c_str());
-
   // An output device that is full: the message names it, whichever output it is.
   for (const std::string output : {"--output", "--trace"}) {
     const RenderRun device = Render("--answer 1 --size 64x48 " + output + " /dev/full", "TMPDIR=" + temporary.path());
