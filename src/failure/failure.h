@@ -50,9 +50,9 @@ enum class Reason : std::uint8_t {
   kTooManyChunks,         // number: the most chunks
   kDamaged,               // detail: what the decoder found
   kNoRecipe,
-  kDamagedRecipe,         // detail: what is wrong with it
+  kDamagedRecipe,         // recipe: what is wrong with it (or detail, in English)
   kNotDrawnAsRecorded,    // number: the press, from 1
-  kBreaksRecipeRules,     // detail: the rule a recipe to be written breaks
+  kBreaksRecipeRules,     // recipe: the rule a recipe to be written breaks (or detail)
   kUnrepeatableEnding,    // number: the press, from 1, that ended in a way no replay repeats
   kOutOfMemory,
   kProgramFault,          // detail: the fault, in the program's own English; stays last
