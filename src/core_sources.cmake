@@ -4,6 +4,8 @@
 # profile table is checked against, and the signal handling; the page its own files.
 set(plant_shared_core_sources
   ${here}/failure/failure_words.cpp
+  ${here}/failure/framed_failure.cpp
+  ${here}/failure/system_words.cpp
   ${here}/failure/shown_text.cpp
   ${here}/failure/thrown_failure.cpp
   ${here}/numeric/integer_conversion.cpp

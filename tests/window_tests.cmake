@@ -39,4 +39,4 @@ set_tests_properties(MainWindowAtDoubleResolution PROPERTIES TIMEOUT 120 FAIL_RE
 add_test(NAME PlantVersion COMMAND env -u DISPLAY -u QT_QPA_PLATFORM $<TARGET_FILE:plant> --version)
 set_tests_properties(PlantVersion PROPERTIES PASS_REGULAR_EXPRESSION "^plant ${PROJECT_VERSION}")
 add_test(NAME PlantHelp COMMAND env -u DISPLAY -u QT_QPA_PLATFORM $<TARGET_FILE:plant> --help)
-set_tests_properties(PlantHelp PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: plant \\[options\\].*Exit status")
+set_tests_properties(PlantHelp PROPERTIES PASS_REGULAR_EXPRESSION "\nUsage: plant \\[OPTIONS\\].*Exit status")

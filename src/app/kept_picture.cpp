@@ -14,7 +14,7 @@
 #include <new>
 #include <string>
 
-#include "failure/failure_words.h"
+#include "failure/framed_failure.h"
 #include "picture/canvas_png.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
@@ -32,13 +32,13 @@ bool KeptPicture::SaveAs(QWidget* parent) {
   if (path.isEmpty()) return false;
   const std::optional<plant::Failure> failure = Save(path);
   if (!failure) return true;
-  const QString reason = QString::fromStdString(plant::InRussian(*failure));
   if (failure->action == plant::Action::kKeepRecipe) {
     QMessageBox::warning(parent, parent->windowTitle(),
-                         QString::fromUtf8("Рисунок сохранён без рецепта: plant-render --replay его не повторит.\n") + reason);
+                         QString::fromStdString(plant::FramedInRussian(plant::Interrupted::kRecipe, *failure)));
     return true;
   }
-  QMessageBox::critical(parent, parent->windowTitle(), QString::fromUtf8("Рисунок не сохранён.\n") + reason);
+  QMessageBox::critical(parent, parent->windowTitle(),
+                        QString::fromStdString(plant::FramedInRussian(plant::Interrupted::kSaving, *failure)));
   return false;
 }
 

@@ -13,7 +13,7 @@
 #include <xcb/xcb.h>
 
 #include "app/answer_dialog.h"
-#include "failure/failure_words.h"
+#include "failure/framed_failure.h"
 #include "press/version.h"
 
 #include <algorithm>
@@ -124,15 +124,14 @@ void Form1::FinishDrawing(plant::PressOutcome outcome) {
   update();
   if (outcome.failure) {
     QMessageBox::critical(this, windowTitle(),
-                          QString::fromUtf8("Рисунок прерван.\n") + QString::fromStdString(plant::InRussian(*outcome.failure)));
+                          QString::fromStdString(plant::FramedInRussian(plant::Interrupted::kDrawing, *outcome.failure)));
   }
   emit drawingFinished(static_cast<int>(outcome.result));
 }
 
 void Form1::SavePicture() {
   if (drawing()) {
-    QMessageBox::information(this, windowTitle(),
-                             QString::fromUtf8("Рисунок ещё рисуется: дождитесь конца или закройте это сообщение и остановите рисунок клавишей Esc."));
+    QMessageBox::information(this, windowTitle(), QString::fromStdString(plant::StillDrawingInRussian()));
     return;
   }
   kept_->SaveAs(this);

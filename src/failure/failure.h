@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -57,12 +58,73 @@ enum class Reason : std::uint8_t {
   kTextCutShort,          // detail: the text chunk's type
   kTextDoesNotInflate,    // detail: the text chunk's type
   kNoRecipe,
-  kDamagedRecipe,         // detail: what is wrong with it
+  kDamagedRecipe,         // recipe: what is wrong with it (or detail, in English)
   kNotDrawnAsRecorded,    // number: the press, from 1
-  kBreaksRecipeRules,     // detail: the rule a recipe to be written breaks
+  kBreaksRecipeRules,     // recipe: the rule a recipe to be written breaks (or detail)
   kUnrepeatableEnding,    // number: the press, from 1, that ended in a way no replay repeats
   kOutOfMemory,
   kProgramFault,          // detail: the fault, in the program's own English; stays last
+};
+
+// What is wrong with a recipe, read from a picture or about to be written into one. The words of
+// each are in failure_words.cpp; those with a line are said as on that line.
+enum class RecipeFault : std::uint8_t {
+  kNone,
+  // The recipe as a whole.
+  kTooLarge,            // number: the most MiB
+  kLinesEndInCrLf,
+  kNotARecipe,          // number: the version its first line should name
+  kOtherVersion,        // word: the version it names; number: the one this program reads
+  kFirstLineCut,
+  kLastLineCut,
+  kEndsBeforeProgram,
+  kEndsBeforeCanvas,
+  kReadsBackChanged,
+  kTwoThatDiffer,       // a picture carries two recipes that differ
+  kDoesNotInflate,      // a picture's compressed recipe does not inflate
+  kOutgrewBounds,       // a recipe grown past what the reader takes
+  // One line (line, from 1).
+  kLineTooLong,         // number: the most MiB
+  kCharacterNotAscii,   // number: the code point; column
+  kByteNotAscii,        // word: the byte; column
+  kNoProgramLine,
+  kProgramName,         // number: the most characters
+  kEmptyLine,
+  kStraySpace,
+  kNoCanvasLine,
+  kCanvasSize,          // word
+  kNoScale,
+  kCanvasScale,         // word
+  kCanvasEmpty,
+  kCanvasScaleRange,    // number: the most scale
+  kCanvasTooLarge,      // number: the most pixels a side; secondNumber: the most in all
+  kTooManyPresses,      // number: the most presses
+  kCrownCount,          // word
+  kCheckpoint,          // word
+  kAccess,              // word
+  kPressEnding,         // word
+  kExtraWords,          // word: the rest of the line
+  kClockBeforePress,
+  kNoReadings,
+  kTooManyRunsALine,    // number: the most runs a line
+  kTooManyRuns,         // number: the most runs in all
+  kNotClockRun,         // word
+  kClockReading,        // word
+  kClockNotShortest,    // word
+  kRunLength,           // word
+  kUnknownLine,         // word: its first word; stays last
+};
+
+struct RecipeProblem {
+  RecipeFault fault = RecipeFault::kNone;
+  std::size_t line = 0;    // from 1; 0 for the recipe as a whole
+  long long column = 0;    // from 1, where the fault names one
+  long long number = 0;    // the limit, version or code point the fault names
+  long long secondNumber = 0;
+  std::string word;        // the recipe's own text it quotes, cut to kMostQuotedBytes + 1 bytes
+
+  static constexpr std::size_t kMostQuotedBytes = 40;
+  friend bool operator==(const RecipeProblem&, const RecipeProblem&) = default;
 };
 
 // A failure with its structure: what was being done, to what, and why. Paths and details are kept
@@ -75,6 +137,7 @@ struct Failure {
   std::string file;      // a tip file's name
   long long number = 0;  // the record, press or limit the reason names
   std::string detail;    // words from a decoder or reader, in English
+  RecipeProblem recipe;  // what is wrong with a recipe, for kDamagedRecipe and kBreaksRecipeRules
 
   friend bool operator==(const Failure&, const Failure&) = default;
 };
@@ -107,6 +170,12 @@ inline Failure OwnFailure(Action action, std::string path, Reason reason, long l
   failure.path = std::move(path);
   failure.number = number;
   failure.detail = std::move(detail);
+  return failure;
+}
+
+inline Failure RecipeFailure(Action action, std::string path, Reason reason, RecipeProblem problem) {
+  Failure failure = OwnFailure(action, std::move(path), reason);
+  failure.recipe = std::move(problem);
   return failure;
 }
 

@@ -1,11 +1,13 @@
 #include "failure/failure_words.h"
 
-#include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "failure/shown_text.h"
+#include "failure/system_words.h"
 
 namespace plant {
 namespace {
@@ -98,6 +100,82 @@ constexpr ReasonWords kReasonWords[] = {
     {Reason::kProgramFault, "a fault of the program: {detail}", "ошибка в программе: {detail}"},
 };
 
+struct RecipeWords {
+  RecipeFault fault;
+  std::string_view english, russian;  // "{number}", "{second}", "{column}" and "{word}" are filled in
+};
+
+// A fault with a line is said after "Recipe line N: ", and ends with a full stop there.
+constexpr RecipeWords kRecipeWords[] = {
+    {RecipeFault::kNone, "", ""},
+    {RecipeFault::kTooLarge, "The recipe is larger than {number} MiB.", "Рецепт больше {number} МиБ."},
+    {RecipeFault::kLinesEndInCrLf,
+     "The recipe's lines end in a carriage return and a line feed, where a recipe's end in a line feed.",
+     "Строки рецепта кончаются возвратом каретки и переводом строки, а должны кончаться одним переводом строки."},
+    {RecipeFault::kNotARecipe, "The text is not a plant recipe: it does not begin with \"plant recipe {number}\".",
+     "Текст — не рецепт: он не начинается с \"plant recipe {number}\"."},
+    {RecipeFault::kOtherVersion, "The recipe is version {word}, and this program reads version {number} only.",
+     "Рецепт версии {word}, а эта программа читает только версию {number}."},
+    {RecipeFault::kFirstLineCut, "The recipe's first line has no line end, so it may be cut short.",
+     "Первая строка рецепта не кончается переводом строки: рецепт, видимо, обрезан."},
+    {RecipeFault::kLastLineCut, "The recipe's last line has no line end, so it may be cut short.",
+     "Последняя строка рецепта не кончается переводом строки: рецепт, видимо, обрезан."},
+    {RecipeFault::kEndsBeforeProgram, "The recipe ends before its program line.", "Рецепт кончается до строки программы."},
+    {RecipeFault::kEndsBeforeCanvas, "The recipe ends before its canvas line.", "Рецепт кончается до строки холста."},
+    {RecipeFault::kReadsBackChanged, "The recipe reads back changed.", "Рецепт читается не таким, каким записан."},
+    {RecipeFault::kTwoThatDiffer, "two that differ", "их два, и они различаются"},
+    {RecipeFault::kDoesNotInflate, "its compressed text does not inflate", "его сжатый текст не распаковывается"},
+    {RecipeFault::kOutgrewBounds, "it outgrew the reader's bounds", "он перерос пределы, в которых рецепт читается"},
+    {RecipeFault::kLineTooLong, "the line is longer than {number} MiB", "строка длиннее {number} МиБ"},
+    {RecipeFault::kCharacterNotAscii, "the character U+{number} at column {column} is not printable ASCII",
+     "символ U+{number} в столбце {column} — не печатный символ ASCII"},
+    {RecipeFault::kByteNotAscii, "the byte {word} at column {column} is not printable ASCII",
+     "байт {word} в столбце {column} — не печатный символ ASCII"},
+    {RecipeFault::kNoProgramLine, "the second line is not the program line, \"program NAME\"",
+     "вторая строка — не строка программы, \"program NAME\""},
+    {RecipeFault::kProgramName, "the program name is empty or longer than {number} characters",
+     "имя программы пусто или длиннее {number} символов"},
+    {RecipeFault::kEmptyLine, "the line is empty", "строка пуста"},
+    {RecipeFault::kStraySpace, "the line has a stray space", "в строке лишний пробел"},
+    {RecipeFault::kNoCanvasLine, "the third line is not the canvas line, \"canvas WIDTHxHEIGHT scale SCALE\"",
+     "третья строка — не строка холста, \"canvas WIDTHxHEIGHT scale SCALE\""},
+    {RecipeFault::kCanvasSize, "the canvas size {word} is not WIDTHxHEIGHT in pixels",
+     "размер холста {word} — не ширина и высота в точках"},
+    {RecipeFault::kNoScale, "the canvas size is not followed by \"scale\"", "за размером холста нет слова \"scale\""},
+    {RecipeFault::kCanvasScale, "the canvas scale {word} is not a whole number", "масштаб холста {word} — не целое число"},
+    {RecipeFault::kCanvasEmpty, "the canvas breaks a rule (--size takes WIDTHxHEIGHT in pixels)",
+     "холст нарушает правило: ширина и высота — не меньше одной точки"},
+    {RecipeFault::kCanvasScaleRange, "the canvas breaks a rule (--scale takes a whole number from 1 to {number})",
+     "холст нарушает правило: масштаб — целое число от 1 до {number}"},
+    {RecipeFault::kCanvasTooLarge,
+     "the canvas breaks a rule (--size times --scale may reach {number} pixels a side and {second} pixels in all)",
+     "холст нарушает правило: с масштабом он не больше {number} точек по стороне и {second} точек всего"},
+    {RecipeFault::kTooManyPresses, "the recipe has more than {number} presses", "в рецепте больше {number} нажатий"},
+    {RecipeFault::kCrownCount, "the crown count {word} is not a whole number of at least 1 in its shortest form",
+     "число крон {word} — не целое число от 1, записанное кратчайшим образом"},
+    {RecipeFault::kCheckpoint, "the checkpoint {word} is not a whole number of at least 1",
+     "контрольная точка {word} — не целое число от 1"},
+    {RecipeFault::kAccess, "the scratch-file access {word} is not a whole number",
+     "обращение к рабочему файлу {word} — не целое число"},
+    {RecipeFault::kPressEnding, "the press ending {word} is none of \"drawn\", \"stopped\" and \"failed\"",
+     "окончание нажатия {word} — ни \"drawn\", ни \"stopped\", ни \"failed\""},
+    {RecipeFault::kExtraWords, "the line goes on after its last item with {word}",
+     "строка продолжается после последнего элемента: {word}"},
+    {RecipeFault::kClockBeforePress, "a clock line comes before any press", "строка часов стоит раньше всех нажатий"},
+    {RecipeFault::kNoReadings, "the clock line has no readings", "в строке часов нет показаний"},
+    {RecipeFault::kTooManyRunsALine, "the clock line has more than {number} runs", "в строке часов больше {number} серий"},
+    {RecipeFault::kTooManyRuns, "the recipe has more than {number} clock runs", "в рецепте больше {number} серий показаний часов"},
+    {RecipeFault::kNotClockRun, "the clock run {word} is not SECONDS*COUNT",
+     "серия показаний часов {word} записана не как \"SECONDS*COUNT\""},
+    {RecipeFault::kClockReading, "the clock reading {word} is not seconds from 0 up to 86400",
+     "показание часов {word} — не число секунд от 0 до 86400"},
+    {RecipeFault::kClockNotShortest, "the clock reading {word} is not in its shortest form",
+     "показание часов {word} записано не кратчайшим образом"},
+    {RecipeFault::kRunLength, "the run length {word} is not a whole number from 1 to 2^53",
+     "длина серии {word} — не целое число от 1 до 2^53"},
+    {RecipeFault::kUnknownLine, "no recipe line begins with {word}", "ни одна строка рецепта не начинается с {word}"},
+};
+
 // Each row sits at its own enumerator's place, and the last enumerator has the last row, so that no
 // action or reason goes without words.
 template <class Row, std::size_t kSize, class Key>
@@ -109,49 +187,7 @@ constexpr bool OneRowEach(const Row (&rows)[kSize], Key Row::*key, Key last) {
 }
 static_assert(OneRowEach(kActionWords, &ActionWords::action, Action::kDraw));
 static_assert(OneRowEach(kReasonWords, &ReasonWords::reason, Reason::kProgramFault));
-
-struct SystemWords {
-  int error;
-  std::string_view russian;  // the English is the system's own
-};
-
-constexpr SystemWords kSystemWordsInRussian[] = {
-    {ENOSPC, "на диске нет места"},
-    {EDQUOT, "превышена дисковая квота"},
-    {EFBIG, "файл слишком велик"},
-    {EACCES, "нет прав доступа"},
-    {EPERM, "нет разрешения"},
-    {EROFS, "файловая система только для чтения"},
-    {ENOENT, "нет такого файла или каталога"},
-    {ENOTDIR, "это не каталог"},
-    {EIO, "ошибка ввода-вывода"},
-    {EMFILE, "открыто слишком много файлов"},
-    {ENFILE, "в системе открыто слишком много файлов"},
-    {ENOMEM, "не хватает памяти"},
-    {ENAMETOOLONG, "слишком длинное имя"},
-    {ELOOP, "слишком много символических ссылок"},
-    {EEXIST, "файл уже существует"},
-    {EAGAIN, "ресурс временно недоступен"},
-    {ENOLCK, "нет свободных блокировок"},
-    {EINVAL, "недопустимый аргумент"},
-    {EPIPE, "канал закрыт"},
-    {ENXIO, "нет такого устройства или адреса"},
-    {ENODEV, "нет такого устройства"},
-    {EISDIR, "это каталог"},
-    {ETXTBSY, "файл занят"},
-    {EBUSY, "устройство или ресурс занято"},
-    {ENOTEMPTY, "каталог не пуст"},
-    {ESTALE, "файл на сетевом диске устарел"},
-    {EXDEV, "ссылка между разными файловыми системами"},
-    {EMLINK, "слишком много ссылок"},
-    {EINTR, "вызов прерван"},
-    {EOPNOTSUPP, "операция не поддерживается"},
-    {EOVERFLOW, "значение слишком велико"},
-    {ETIMEDOUT, "время ожидания истекло"},
-    {ECONNRESET, "соединение сброшено"},
-    {ENOTCONN, "нет соединения"},
-    {EBADF, "неверный дескриптор файла"},
-};
+static_assert(OneRowEach(kRecipeWords, &RecipeWords::fault, RecipeFault::kUnknownLine));
 
 enum class Language { kEnglish, kRussian };
 
@@ -179,11 +215,33 @@ std::string Filled(std::string_view pattern, std::initializer_list<std::pair<std
 
 std::string SystemWords(int error, Language language) {
   if (language == Language::kRussian) {
-    for (const auto& [known, russian] : kSystemWordsInRussian) {
-      if (known == error) return std::string(russian);
-    }
+    if (const std::optional<std::string_view> russian = SystemErrorInRussian(error)) return std::string(*russian);
   }
   return std::strerror(error);
+}
+
+// A word of the recipe as a refusal quotes it: short, and shown safely.
+std::string QuotedRecipeWord(std::string_view word) {
+  constexpr std::size_t kMost = RecipeProblem::kMostQuotedBytes;
+  std::string quoted(1, '"');  // (built up, as a literal's sum trips a false -Wrestrict in GCC 12)
+  quoted += ShownSafely(word.substr(0, kMost));
+  quoted += word.size() > kMost ? "...\"" : "\"";
+  return quoted;
+}
+
+std::string RecipeWorded(const RecipeProblem& problem, Language language) {
+  const RecipeWords& words = kRecipeWords[static_cast<std::size_t>(problem.fault)];
+  char number[24];
+  std::snprintf(number, sizeof number, problem.fault == RecipeFault::kCharacterNotAscii ? "%04llX" : "%lld",
+                problem.number);
+  const std::string text = Filled(Pick(language, words.english, words.russian),
+                                  {{"{number}", number},
+                                   {"{second}", std::to_string(problem.secondNumber)},
+                                   {"{column}", std::to_string(problem.column)},
+                                   {"{word}", QuotedRecipeWord(problem.word)}});
+  if (problem.line == 0) return text;
+  return Filled(Pick(language, "Recipe line {line}: {text}.", "Строка {line} рецепта: {text}."),
+                {{"{line}", std::to_string(problem.line)}, {"{text}", text}});
 }
 
 std::string Worded(const Failure& failure, Language language) {
@@ -194,7 +252,9 @@ std::string Worded(const Failure& failure, Language language) {
       failure.reason == Reason::kSystem
           ? SystemWords(failure.error, language)
           : Filled(Pick(language, reasonWords.english, reasonWords.russian),
-                   {{"{number}", std::to_string(failure.number)}, {"{detail}", ShownSafely(failure.detail)}});
+                   {{"{number}", std::to_string(failure.number)},
+                    {"{detail}", failure.recipe.fault != RecipeFault::kNone ? RecipeWorded(failure.recipe, language)
+                                                                            : ShownSafely(failure.detail)}});
   const ActionWords& actionWords = kActionWords[action];
   return Filled(Pick(language, actionWords.english, actionWords.russian),
                 {{"{path}", ShownSafely(failure.path)}, {"{file}", ShownSafely(failure.file)}, {"{reason}", reason}});
@@ -205,12 +265,10 @@ std::string Worded(const Failure& failure, Language language) {
 std::string InEnglish(const Failure& failure) { return Worded(failure, Language::kEnglish); }
 std::string InRussian(const Failure& failure) { return Worded(failure, Language::kRussian); }
 
-bool HasRussianWords(int error) {
-  for (const auto& words : kSystemWordsInRussian) {
-    if (words.error == error) return true;
-  }
-  return false;
-}
+std::string InEnglish(const RecipeProblem& problem) { return RecipeWorded(problem, Language::kEnglish); }
+std::string InRussian(const RecipeProblem& problem) { return RecipeWorded(problem, Language::kRussian); }
+
+bool HasRussianWords(int error) { return SystemErrorInRussian(error).has_value(); }
 
 Failed::Failed(Failure failure) : failure_(std::move(failure)), english_(InEnglish(failure_)) {}
 

@@ -12,6 +12,10 @@ namespace plant {
 std::string InEnglish(const Failure& failure);
 std::string InRussian(const Failure& failure);
 
+// What is wrong with a recipe, in the same words a failure carrying it says.
+std::string InEnglish(const RecipeProblem& problem);
+std::string InRussian(const RecipeProblem& problem);
+
 // Whether the Russian table has its own words for this error number.
 bool HasRussianWords(int error);
 

@@ -22,6 +22,16 @@ std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t 
   return Utf8Character{codePoint, length};
 }
 
+namespace {
+
+// The characters that reorder the text around them (Unicode's Bidi_Control): a name carrying one
+// could show its words in another order than they are, as "gnp.exe" for "exe.png".
+bool IsBidiControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
 std::string ShownSafely(std::string_view text) {
   std::string shown;
   for (std::size_t i = 0; i < text.size();) {
@@ -29,7 +39,7 @@ std::string ShownSafely(std::string_view text) {
     const std::optional<Utf8Character> character = lead < 0x80 ? std::nullopt : Utf8CharacterAt(text, i);
     if (lead >= 0x20 && lead < 0x7F) {
       shown += text[i++];
-    } else if (character && character->codePoint >= 0xA0) {  // below: the C1 controls
+    } else if (character && character->codePoint >= 0xA0 && !IsBidiControl(character->codePoint)) {  // below 0xA0: C1
       shown.append(text, i, character->length);
       i += character->length;
     } else {

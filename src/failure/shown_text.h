@@ -23,8 +23,9 @@ struct Utf8Character {
 std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t at);
 
 // Text from outside (an answer, a word of a recipe) as a message may show it on a terminal: every
-// byte a terminal would take as a control (C0, DEL, the C1 characters) or that is no part of a
-// whole UTF-8 character is shown by its value, \xNN; whole characters stay as they are.
+// byte a terminal would take as a control (C0, DEL, the C1 characters), of a character that changes
+// the direction of the text around it (U+200E, U+202E and the other bidirectional controls) or that
+// is no part of a whole UTF-8 character is shown by its value, \xNN; other characters stay as they are.
 std::string ShownSafely(std::string_view text);
 
 }  // namespace plant

@@ -30,18 +30,18 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 }
 
 Recipe RecipeAmongTexts(std::span<const PngText> texts, const std::string& name) {
-  const auto refuse = [&](Reason reason, std::string detail = {}) {
-    return Failed(OwnFailure(Action::kReplayPicture, name, reason, 0, std::move(detail)));
+  const auto refuse = [&](Reason reason, RecipeProblem problem = {}) {
+    return Failed(RecipeFailure(Action::kReplayPicture, name, reason, std::move(problem)));
   };
   const PngText* found = nullptr;
   for (const PngText& text : texts) {
     if (text.keyword != kRecipeKeyword) continue;
-    if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, "two that differ");
+    if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, {.fault = RecipeFault::kTwoThatDiffer});
     found = &text;
   }
   if (!found) throw refuse(Reason::kNoRecipe);
-  Checked<Recipe> recipe = ReadRecipe(found->text);
-  if (!recipe.value) throw refuse(Reason::kDamagedRecipe, recipe.refusal);
+  RecipeChecked<Recipe> recipe = ReadRecipe(found->text);
+  if (!recipe.value) throw refuse(Reason::kDamagedRecipe, std::move(recipe.problem));
   return std::move(*recipe.value);
 }
 

@@ -51,7 +51,7 @@ void Drawing::GoOnFrom(std::uint64_t generatorState, std::optional<Recipe> recip
   if (recipe) {
     recipe_.presses = std::move(recipe->presses);
   } else {
-    recipeLost_ = OwnFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules);
+    recipeLost_ = RecipeFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, {.fault = RecipeFault::kOutgrewBounds});
   }
 }
 
@@ -60,11 +60,11 @@ PictureTexts Drawing::TextsOfPicture(std::string description) const {
   picture.texts = {{"Software", recipe_.program}, {"Description", std::move(description)}};
   picture.recipeLeftOut = recipeLost_;
   if (picture.recipeLeftOut) return picture;
-  Checked<std::string> text = WriteRecipe(recipe_);
+  RecipeChecked<std::string> text = WriteRecipe(recipe_);
   if (text.value) {
     picture.texts.emplace_back(std::string(kRecipeKeyword), std::move(*text.value));
   } else {
-    picture.recipeLeftOut = OwnFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, 0, text.refusal);
+    picture.recipeLeftOut = RecipeFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, std::move(text.problem));
   }
   return picture;
 }

@@ -1,7 +1,6 @@
 #include "press/recipe.h"
 
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -34,13 +33,10 @@ std::string HeaderLine() { return std::string(kRecipeKeyword) + " " + std::to_st
 
 bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 
-// A word as a refusal quotes it: short, and shown safely.
-std::string Quoted(std::string_view word) {
-  constexpr std::size_t kMostShown = 40;
-  std::string quoted = "\"";
-  quoted += ShownSafely(word.substr(0, kMostShown));
-  quoted += word.size() > kMostShown ? "...\"" : "\"";
-  return quoted;
+// What is wrong, with the word of the recipe it quotes (kept no longer than a refusal shows it) or
+// the number it names. The line is filled in by the reader.
+RecipeProblem Problem(RecipeFault fault, std::string_view word = {}, long long number = 0) {
+  return {.fault = fault, .number = number, .word = std::string(word.substr(0, RecipeProblem::kMostQuotedBytes + 1))};
 }
 
 // A count as the writer writes it: decimal digits without a leading zero, at most `most`.
@@ -66,15 +62,15 @@ std::optional<double> ReadCrownCount(std::string_view word) {
   return answer.IterationCount;
 }
 
-Checked<float> ReadClockReading(std::string_view word) {
+RecipeChecked<float> ReadClockReading(std::string_view word) {
   float seconds = 0;
   const char* const last = word.data() + word.size();
   const auto [end, error] = ReadNumber(word.data(), last, seconds);
   if (word.empty() || error != std::errc{} || end != last || !IsClockReading(seconds)) {
-    return {std::nullopt, "the clock reading " + Quoted(word) + " is not seconds from 0 up to 86400"};
+    return {std::nullopt, Problem(RecipeFault::kClockReading, word)};
   }
   if (Written(seconds).View() != word) {
-    return {std::nullopt, "the clock reading " + Quoted(word) + " is not in its shortest form"};
+    return {std::nullopt, Problem(RecipeFault::kClockNotShortest, word)};
   }
   return {seconds, {}};
 }
@@ -96,40 +92,44 @@ class Words {
   std::string_view rest_;
 };
 
-std::string ExtraWords(const Words& words) {
-  return "the line goes on after its last item with " + Quoted(words.Rest());
+RecipeProblem ExtraWords(const Words& words) { return Problem(RecipeFault::kExtraWords, words.Rest()); }
+
+// Which rule of the canvas a size and scale break, as CanvasSizeProblem checks them.
+RecipeProblem CanvasRuleBroken(long long width, long long height, long long scale) {
+  if (CanvasSizeProblem(width, height, scale).empty()) return {};
+  if (width < 1 || height < 1) return Problem(RecipeFault::kCanvasEmpty);
+  if (scale < 1 || scale > kMostScale) return Problem(RecipeFault::kCanvasScaleRange, {}, kMostScale);
+  RecipeProblem problem = Problem(RecipeFault::kCanvasTooLarge, {}, kMostPixelsASide);
+  problem.secondNumber = kMostPixels;
+  return problem;
 }
 
-std::string ReadCanvas(Words words, Recipe& recipe) {
-  if (words.Next() != "canvas") return "the third line is not the canvas line, \"canvas WIDTHxHEIGHT scale SCALE\"";
+RecipeProblem ReadCanvas(Words words, Recipe& recipe) {
+  if (words.Next() != "canvas") return Problem(RecipeFault::kNoCanvasLine);
   const std::string_view size = words.Next();
   const std::size_t cross = size.find('x');
   constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<long long>::max());
   const auto width = cross == std::string_view::npos ? std::nullopt : ReadCount(size.substr(0, cross), kMost);
   const auto height = cross == std::string_view::npos ? std::nullopt : ReadCount(size.substr(cross + 1), kMost);
-  if (!width || !height) return "the canvas size " + Quoted(size) + " is not WIDTHxHEIGHT in pixels";
-  if (words.Next() != "scale") return "the canvas size is not followed by \"scale\"";
+  if (!width || !height) return Problem(RecipeFault::kCanvasSize, size);
+  if (words.Next() != "scale") return Problem(RecipeFault::kNoScale);
   const std::string_view scaleWord = words.Next();
   const auto scale = ReadCount(scaleWord, kMost);
-  if (!scale) return "the canvas scale " + Quoted(scaleWord) + " is not a whole number";
+  if (!scale) return Problem(RecipeFault::kCanvasScale, scaleWord);
   if (!words.AtEnd()) return ExtraWords(words);
   const auto w = static_cast<long long>(*width), h = static_cast<long long>(*height);
   const auto s = static_cast<long long>(*scale);
-  if (std::string problem = CanvasSizeProblem(w, h, s); !problem.empty()) {
-    return "the canvas breaks a rule (" + problem + ")";
-  }
+  if (RecipeProblem broken = CanvasRuleBroken(w, h, s); broken.fault != RecipeFault::kNone) return broken;
   recipe.canvas = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(s)};
   return {};
 }
 
-std::string ReadPress(Words words, Recipe& recipe) {
-  if (recipe.presses.size() == kMostRecipePresses) return "the recipe has more than 100000 presses";
+RecipeProblem ReadPress(Words words, Recipe& recipe) {
+  if (recipe.presses.size() == kMostRecipePresses) return Problem(RecipeFault::kTooManyPresses, {}, kMostRecipePresses);
   PressRecord press;
   const std::string_view countWord = words.Next();
   const std::optional<double> count = ReadCrownCount(countWord);
-  if (!count) {
-    return "the crown count " + Quoted(countWord) + " is not a whole number of at least 1 in its shortest form";
-  }
+  if (!count) return Problem(RecipeFault::kCrownCount, countWord);
   press.IterationCount = *count;
   const std::string_view ending = words.Next();
   if (ending == "drawn") {
@@ -138,89 +138,92 @@ std::string ReadPress(Words words, Recipe& recipe) {
     press.ending = PressEnding::kStopped;
     const std::string_view checkpoint = words.Next();
     const auto number = ReadCount(checkpoint, std::numeric_limits<std::uint64_t>::max());
-    if (!number || *number == 0) {
-      return "the checkpoint " + Quoted(checkpoint) + " is not a whole number of at least 1";
-    }
+    if (!number || *number == 0) return Problem(RecipeFault::kCheckpoint, checkpoint);
     press.stoppedAtCheckpoint = *number;
   } else if (ending == "failed") {
     press.ending = PressEnding::kFailed;
     const std::string_view access = words.Next();
     const auto number = ReadCount(access, std::numeric_limits<std::uint64_t>::max());
-    if (!number) return "the scratch-file access " + Quoted(access) + " is not a whole number";
+    if (!number) return Problem(RecipeFault::kAccess, access);
     press.failedAtAccess = *number;
   } else {
-    return "the press ending " + Quoted(ending) + " is none of \"drawn\", \"stopped\" and \"failed\"";
+    return Problem(RecipeFault::kPressEnding, ending);
   }
   if (!words.AtEnd()) return ExtraWords(words);
   recipe.presses.push_back(std::move(press));
   return {};
 }
 
-std::string ReadClock(Words words, Recipe& recipe, std::size_t& runsSoFar) {
-  if (recipe.presses.empty()) return "a clock line comes before any press";
-  if (words.AtEnd()) return "the clock line has no readings";
+RecipeProblem ReadClock(Words words, Recipe& recipe, std::size_t& runsSoFar) {
+  if (recipe.presses.empty()) return Problem(RecipeFault::kClockBeforePress);
+  if (words.AtEnd()) return Problem(RecipeFault::kNoReadings);
   std::vector<ClockRun>& runs = recipe.presses.back().clock;
   for (std::size_t onThisLine = 0; !words.AtEnd(); ++onThisLine) {
-    if (onThisLine == kClockRunsALine) return "the clock line has more than 64 runs";
-    if (runsSoFar == kMostRecipeClockRuns) return "the recipe has more than 4000000 clock runs";
+    if (onThisLine == kClockRunsALine) return Problem(RecipeFault::kTooManyRunsALine, {}, kClockRunsALine);
+    if (runsSoFar == kMostRecipeClockRuns) return Problem(RecipeFault::kTooManyRuns, {}, kMostRecipeClockRuns);
     const std::string_view run = words.Next();
     const std::size_t star = run.find('*');
-    if (star == std::string_view::npos) return "the clock run " + Quoted(run) + " is not SECONDS*COUNT";
-    const Checked<float> seconds = ReadClockReading(run.substr(0, star));
-    if (!seconds.value) return seconds.refusal;
+    if (star == std::string_view::npos) return Problem(RecipeFault::kNotClockRun, run);
+    const RecipeChecked<float> seconds = ReadClockReading(run.substr(0, star));
+    if (!seconds.value) return seconds.problem;
     const std::string_view countWord = run.substr(star + 1);
     const auto count = ReadCount(countWord, kMostReadingsInAClockRun);
-    if (!count || *count == 0) {
-      return "the run length " + Quoted(countWord) + " is not a whole number from 1 to 2^53";
-    }
+    if (!count || *count == 0) return Problem(RecipeFault::kRunLength, countWord);
     runs.push_back({*seconds.value, *count});
     ++runsSoFar;
   }
   return {};
 }
 
-// What is wrong with one line after the header, given the lines before it; empty if nothing.
-std::string ReadLine(std::size_t lineNumber, std::string_view line, Recipe& recipe, std::size_t& runsSoFar) {
-  if (line.size() > kMostRecipeLineBytes) return "the line is longer than 1 MiB";
+// What is wrong with a line's characters: each must be printable ASCII.
+RecipeProblem UnprintableIn(std::string_view line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!IsPrintable(line[i])) {
-      const std::string column = std::to_string(i + 1);
-      // The text was UTF-8 in the file, or Latin-1 made UTF-8 on reading: either way a whole
-      // character is named by its code point, the same for both.
-      if (const std::optional<Utf8Character> character = Utf8CharacterAt(line, i)) {
-        char codePoint[16];
-        std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(character->codePoint));
-        return std::string("the character ") + codePoint + " at column " + column + " is not printable ASCII";
-      }
-      return "the byte " + Quoted(line.substr(i, 1)) + " at column " + column + " is not printable ASCII";
-    }
+    if (IsPrintable(line[i])) continue;
+    // The text was UTF-8 in the file, or Latin-1 made UTF-8 on reading: either way a whole
+    // character is named by its code point, the same for both.
+    const std::optional<Utf8Character> character = Utf8CharacterAt(line, i);
+    RecipeProblem problem = character ? Problem(RecipeFault::kCharacterNotAscii, {}, character->codePoint)
+                                      : Problem(RecipeFault::kByteNotAscii, line.substr(i, 1));
+    problem.column = static_cast<long long>(i + 1);
+    return problem;
   }
+  return {};
+}
+
+// What is wrong with one line after the header, given the lines before it; kNone if nothing.
+RecipeProblem ReadLine(std::size_t lineNumber, std::string_view line, Recipe& recipe, std::size_t& runsSoFar) {
+  if (line.size() > kMostRecipeLineBytes) return Problem(RecipeFault::kLineTooLong, {}, kMostRecipeLineBytes >> 20);
+  if (RecipeProblem problem = UnprintableIn(line); problem.fault != RecipeFault::kNone) return problem;
   if (lineNumber == 2) {
-    if (!line.starts_with("program ")) return "the second line is not the program line, \"program NAME\"";
+    if (!line.starts_with("program ")) return Problem(RecipeFault::kNoProgramLine);
     const std::string_view name = line.substr(8);
     if (name.empty() || name.size() > kMostRecipeProgramChars) {
-      return "the program name is empty or longer than 200 characters";
+      return Problem(RecipeFault::kProgramName, {}, kMostRecipeProgramChars);
     }
     recipe.program = name;
     return {};
   }
-  if (line.empty()) return "the line is empty";
+  if (line.empty()) return Problem(RecipeFault::kEmptyLine);
   if (line.front() == ' ' || line.back() == ' ' || line.find("  ") != std::string_view::npos) {
-    return "the line has a stray space";
+    return Problem(RecipeFault::kStraySpace);
   }
   if (lineNumber == 3) return ReadCanvas(Words(line), recipe);
   Words words(line);
   const std::string_view kind = words.Next();
   if (kind == "press") return ReadPress(words, recipe);
   if (kind == "clock") return ReadClock(words, recipe, runsSoFar);
-  return "no recipe line begins with " + Quoted(kind);
+  return Problem(RecipeFault::kUnknownLine, kind);
 }
 
-Checked<Recipe> Refuse(std::string sentence) { return {std::nullopt, std::move(sentence)}; }
+template <class T>
+RecipeChecked<T> Refuse(RecipeProblem problem, std::size_t line = 0) {
+  problem.line = line;
+  return {std::nullopt, std::move(problem)};
+}
 
 }  // namespace
 
-Checked<std::string> WriteRecipe(const Recipe& recipe) {
+RecipeChecked<std::string> WriteRecipe(const Recipe& recipe) {
   std::string text = HeaderLine() + "\nprogram " + recipe.program + "\ncanvas ";
   text += Written(recipe.canvas.width).View();
   text += 'x';
@@ -254,44 +257,39 @@ Checked<std::string> WriteRecipe(const Recipe& recipe) {
     }
   }
   // Reading it back holds the writer to every rule the reader has, the 64 MiB bound included.
-  const Checked<Recipe> readBack = ReadRecipe(text);
-  if (!readBack.value) return {std::nullopt, readBack.refusal};
-  if (!(*readBack.value == recipe)) return {std::nullopt, "The recipe reads back changed."};
+  const RecipeChecked<Recipe> readBack = ReadRecipe(text);
+  if (!readBack.value) return {std::nullopt, readBack.problem};
+  if (!(*readBack.value == recipe)) return Refuse<std::string>(Problem(RecipeFault::kReadsBackChanged));
   return {std::move(text), {}};
 }
 
-Checked<Recipe> ReadRecipe(std::string_view text) {
-  if (text.size() > kMostRecipeBytes) return Refuse("The recipe is larger than 64 MiB.");
+RecipeChecked<Recipe> ReadRecipe(std::string_view text) {
+  const auto refuse = [](RecipeFault fault, std::string_view word = {}, long long number = 0) {
+    return Refuse<Recipe>(Problem(fault, word, number));
+  };
+  if (text.size() > kMostRecipeBytes) return refuse(RecipeFault::kTooLarge, {}, kMostRecipeBytes >> 20);
   const std::string header = HeaderLine();
   const std::string_view firstLine = text.substr(0, text.find('\n'));
-  if (firstLine == header + "\r") {
-    return Refuse("The recipe's lines end in a carriage return and a line feed, where a recipe's end in a line feed.");
-  }
+  if (firstLine == header + "\r") return refuse(RecipeFault::kLinesEndInCrLf);
   if (firstLine != header) {
     const std::string keyword = std::string(kRecipeKeyword) + " ";
-    if (!firstLine.starts_with(keyword)) {
-      return Refuse("The text is not a plant recipe: it does not begin with \"" + header + "\".");
-    }
-    return Refuse("The recipe is version " + Quoted(firstLine.substr(keyword.size())) +
-                  ", and this program reads version " + std::to_string(kRecipeVersion) + " only.");
+    if (!firstLine.starts_with(keyword)) return refuse(RecipeFault::kNotARecipe, {}, kRecipeVersion);
+    return refuse(RecipeFault::kOtherVersion, firstLine.substr(keyword.size()), kRecipeVersion);
   }
-  if (text.size() == header.size()) return Refuse("The recipe's first line has no line end, so it may be cut short.");
+  if (text.size() == header.size()) return refuse(RecipeFault::kFirstLineCut);
   Recipe recipe;
   std::size_t runsSoFar = 0;
   std::size_t lineNumber = 1;
   for (std::size_t at = header.size() + 1; at < text.size();) {
     const std::size_t end = text.find('\n', at);
     const std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    if (std::string problem = ReadLine(++lineNumber, line, recipe, runsSoFar); !problem.empty()) {
-      return Refuse("Recipe line " + std::to_string(lineNumber) + ": " + problem + ".");
+    if (RecipeProblem problem = ReadLine(++lineNumber, line, recipe, runsSoFar); problem.fault != RecipeFault::kNone) {
+      return Refuse<Recipe>(std::move(problem), lineNumber);
     }
-    if (end == std::string_view::npos) return Refuse("The recipe's last line has no line end, so it may be cut short.");
+    if (end == std::string_view::npos) return refuse(RecipeFault::kLastLineCut);
     at = end + 1;
   }
-  if (lineNumber < 3) {
-    return Refuse(lineNumber == 1 ? "The recipe ends before its program line."
-                                  : "The recipe ends before its canvas line.");
-  }
+  if (lineNumber < 3) return refuse(lineNumber == 1 ? RecipeFault::kEndsBeforeProgram : RecipeFault::kEndsBeforeCanvas);
   return {std::move(recipe), {}};
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "failure/failure.h"
 #include "numeric/clock_readings.h"
 #include "press/option_rules.h"
 
@@ -67,11 +68,19 @@ struct Recipe {
   }
 };
 
-// The recipe as text; or, if the text would not read back as this very recipe (a rule broken, or a
-// bound passed), the refusal naming the fault: such a recipe is never written.
-Checked<std::string> WriteRecipe(const Recipe& recipe);
+// A recipe or its text, or what is wrong with it: the fault and the line, word or bound it names,
+// for a failure to say in English or Russian (failure_words.h).
+template <class T>
+struct RecipeChecked {
+  std::optional<T> value;
+  RecipeProblem problem;  // set when value is not
+};
 
-// The recipe the text holds, or one English sentence saying what is wrong and on which line.
-Checked<Recipe> ReadRecipe(std::string_view text);
+// The recipe as text; or, if the text would not read back as this very recipe (a rule broken, or a
+// bound passed), what is wrong: such a recipe is never written.
+RecipeChecked<std::string> WriteRecipe(const Recipe& recipe);
+
+// The recipe the text holds, or what is wrong with it and on which line.
+RecipeChecked<Recipe> ReadRecipe(std::string_view text);
 
 }  // namespace plant

@@ -30,6 +30,15 @@ int CheckStandardOutput(int status) {
   return status;
 }
 
+// Advice the command line can follow: a replay keeps its picture's size, and only --scale changes.
+std::string NoMemoryWords(const plant::RenderOptions& options) {
+  if (options.replay.empty()) return "not enough memory for this drawing (a smaller --size or --scale needs less)";
+  if (options.scaleGiven && options.canvas.scale == 1) {
+    return "not enough memory to draw this picture again, even at --scale 1";
+  }
+  return "not enough memory to draw this picture again at its scale (it keeps its size; --scale 1 needs the least)";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,10 +55,11 @@ int main(int argc, char* argv[]) {
     return CheckStandardOutput(done->status);
   }
   int status = plant::kExitFailure;
+  const auto& options = std::get<plant::RenderOptions>(parsed);
   try {
-    status = plant::Render(std::get<plant::RenderOptions>(parsed), *signals);
+    status = plant::Render(options, *signals);
   } catch (const std::bad_alloc&) {
-    if (signals->received() == 0) status = Fail("not enough memory for this drawing (a smaller --size or --scale needs less)");
+    if (signals->received() == 0) status = Fail(NoMemoryWords(options));
   } catch (const std::exception& failure) {  // an output that cannot be written, or a fault
     // A call interrupted by a signal's stop fails too: the signal, not the failure, is what happened.
     if (signals->received() == 0) status = Fail(failure.what());

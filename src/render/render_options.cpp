@@ -9,6 +9,7 @@
 
 #include "failure/shown_text.h"
 #include "picture/output_file.h"
+#include "press/command_line.h"
 #include "press/version.h"
 
 namespace plant {
@@ -29,35 +30,7 @@ constexpr const char* kFooter =
     "  plant-render --answer 3 --clock 43200.25 --output plant.png\n"
     "  plant-render --replay plant.png --scale 4 --output plant-sharp.png";
 
-RenderExit Usage(const std::string& message) {
-  return {kExitUsage, "plant-render: " + message + "\nTry 'plant-render --help'.\n"};
-}
-
-// The options that take a value, and the words for it.
-constexpr std::pair<const char*, const char*> kValueOptions[] = {
-    {"--answer", "TEXT"}, {"--clock", "SECONDS"},   {"--size", "WxH"},        {"--scale", "N"},
-    {"--output", "FILE"}, {"--trace", "FILE"},      {"--scratch-dir", "DIR"}, {"--replay", "FILE.png"}};
-constexpr const char* kShortNames[][2] = {{"-a", "--answer"}, {"-o", "--output"}, {"-q", "--quiet"}};
-
-std::string LongName(std::string_view argument) {
-  for (const auto& [shortName, longName] : kShortNames) {
-    if (argument == shortName) return longName;
-  }
-  return std::string(argument.substr(0, argument.find('=')));
-}
-
-// An option given without its value: the last word, or one followed straight by another option.
-std::optional<std::string> MissingValue(int argc, const char* const argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string name = LongName(argv[i]);
-    if (std::string_view(argv[i]).find('=') != std::string_view::npos) continue;
-    for (const auto& [option, valueName] : kValueOptions) {
-      const bool followedByOption = i + 1 < argc && std::string_view(argv[i + 1]).starts_with("--");
-      if (name == option && (i + 1 == argc || followedByOption)) return MissingValueWords(option, valueName);
-    }
-  }
-  return std::nullopt;
-}
+RenderExit Usage(const std::string& message) { return BadUsage("plant-render", message); }
 
 // A name whose extension says another format than PNG; a name without one (a device, "-") is fine.
 bool NamesAnotherFormat(const std::string& path) {
@@ -79,9 +52,7 @@ struct CommandLine {
 
   CommandLine() {
     app.footer(kFooter);
-    app.set_version_flag("-V,--version", "plant-render " + std::string(kVersion));
-    app.get_formatter()->column_width(26);
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    UseSharedOptions(app, "plant-render " + std::string(kVersion));
     app.add_option("-a,--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
     app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
     app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
@@ -107,9 +78,6 @@ struct CommandLine {
 // The rules between options: which go together and what they need. Nothing if they hold.
 std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   const RenderOptions& options = line.options;
-  for (const CLI::Option* option : line.app.get_options()) {
-    if (option->count() > 1) return Usage(RepeatedOptionWords(option->get_name()));
-  }
   for (const char* name : {"--output", "--trace", "--replay", "--scratch-dir"}) {
     if (line.Given(name) && line.app.get_option(name)->as<std::string>().empty()) {
       return Usage(std::string(name) + (name == std::string("--scratch-dir") ? " needs a directory" : " needs a file name"));
@@ -118,6 +86,14 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   if (!options.output.empty() && NamesAnotherFormat(options.output)) {
     return Usage("--output writes PNG only: \"" + ShownSafely(options.output) +
                  "\" names another format; give a name that ends in .png");
+  }
+  for (const std::string* output : {&options.output, &options.trace}) {
+    // Standard input is read whole before anything is written: only a named picture is at risk.
+    if (!options.replay.empty() && options.replay != "-" && !output->empty() && *output != kStandardOutput &&
+        (*output == options.replay || SameDestination(*output, options.replay))) {
+      return Usage(std::string(output == &options.output ? "--output" : "--trace") + " names the picture --replay reads, \"" +
+                   ShownSafely(options.replay) + "\": an output never writes over its input");
+    }
   }
   if (!options.output.empty() && !options.trace.empty() && SameDestination(options.output, options.trace)) {
     return Usage("--output and --trace name the same file, and one would replace the other");
@@ -138,30 +114,11 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   return std::nullopt;
 }
 
-// CLI11's own refusal, in the program's words where it has them.
-RenderExit Refused(const CLI::ParseError& error, const CommandLine& line, int argc, const char* const argv[]) {
-  if (dynamic_cast<const CLI::ExtrasError*>(&error) && !line.app.remaining().empty()) {
-    return Usage(UnknownOptionWords(line.app.remaining().front()));
-  }
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-    if (const std::optional<std::string> missing = MissingValue(argc, argv)) return Usage(*missing);
-  }
-  return Usage(error.what());
-}
-
 }  // namespace
 
 std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char* const argv[]) {
   CommandLine line;
-  try {
-    line.app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    return RenderExit{kExitDrawn, line.app.help()};
-  } catch (const CLI::CallForVersion&) {
-    return RenderExit{kExitDrawn, "plant-render " + std::string(kVersion) + "\n"};
-  } catch (const CLI::ParseError& error) {
-    return Refused(error, line, argc, argv);
-  }
+  if (std::optional<RenderExit> done = ReadCommandLine(line.app, argc, argv)) return *done;
   if (std::optional<RenderExit> broken = BrokenRule(line)) return *broken;
 
   RenderOptions options = line.options;

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "press/command_line.h"
 #include "press/option_rules.h"
 
 namespace plant {
@@ -23,10 +24,7 @@ struct RenderOptions {
 };
 
 // A finished run without drawing: what to print and the exit status.
-struct RenderExit {
-  int status;
-  std::string text;  // to standard output when status is 0, to standard error otherwise
-};
+using RenderExit = CommandLineExit;  // text to standard output when status is 0, else to standard error
 
 inline constexpr int kExitDrawn = 0;
 inline constexpr int kExitFailure = 1;

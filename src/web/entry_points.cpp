@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "failure/framed_failure.h"
 #include "failure/thrown_failure.h"
 #include "press/drawing.h"
 #include "press/option_rules.h"
@@ -100,7 +101,7 @@ std::optional<val> Open(const val& request) {
   try {
     drawing = std::make_unique<plant::PageDrawing>(size);
   } catch (const std::bad_alloc&) {
-    return Failed(plant::DrawingFailureInRussian(plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
+    return Failed(plant::FramedInRussian(plant::Interrupted::kDrawing, plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
   }
   return std::nullopt;
 }
@@ -146,7 +147,7 @@ val Press(const val& request) {
     return Settled(static_cast<int>(outcome.result), plant::PressOutcomeInRussian(outcome));
   } catch (...) {
     const plant::Failure failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
-    return Settled(static_cast<int>(plant::PressResult::kFailed), plant::DrawingFailureInRussian(failure));
+    return Settled(static_cast<int>(plant::PressResult::kFailed), plant::FramedInRussian(plant::Interrupted::kDrawing, failure));
   }
 }
 
@@ -155,7 +156,7 @@ val Press(const val& request) {
 // bounds could not be written) the pictures saved from now on carry no recipe.
 val Restore(const val& request) {
   if (std::optional<val> failed = Open(request)) return *failed;
-  plant::Checked<plant::Recipe> recipe = plant::ReadRecipe(request["recipe"].as<std::string>());
+  plant::RecipeChecked<plant::Recipe> recipe = plant::ReadRecipe(request["recipe"].as<std::string>());
   const val stopped = request["stopped"];
   if (recipe.value && !stopped.isNull() && !stopped.isUndefined()) {
     const double crowns = plant::AskedBy(stopped["answer"].as<std::string>()).IterationCount;
@@ -183,7 +184,7 @@ val Replay(const val& request) {
   } catch (...) {
     failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
   }
-  return Settled(failure ? 1 : 0, failure ? plant::ReplayFailureInRussian(*failure) : std::string());
+  return Settled(failure ? 1 : 0, failure ? plant::FramedInRussian(plant::Interrupted::kReplay, *failure) : std::string());
 }
 
 // The picture as a PNG that carries its recipe; the words say a recipe left out, or why not saved.
@@ -192,11 +193,11 @@ val Save(const val& request) {
   try {
     const plant::PagePng png = drawing->Png();
     reply.set("bytes", CopyOf(png.bytes.data(), png.bytes.size()));
-    reply.set("words", png.recipeLeftOut ? plant::RecipeLeftOutInRussian(*png.recipeLeftOut) : std::string());
+    reply.set("words", png.recipeLeftOut ? plant::FramedInRussian(plant::Interrupted::kRecipe, *png.recipeLeftOut) : std::string());
   } catch (const std::bad_alloc&) {
     const std::string name = request["name"].as<std::string>();
     reply.set("bytes", val::null());
-    reply.set("words", plant::SavingFailureInRussian(
+    reply.set("words", plant::FramedInRussian(plant::Interrupted::kSaving, 
                            plant::OwnFailure(plant::Action::kWriteOutput, name, plant::Reason::kOutOfMemory)));
   }
   return reply;

@@ -1,6 +1,6 @@
 #include "web/said_in_russian.h"
 
-#include "failure/failure_words.h"
+#include "failure/framed_failure.h"
 
 namespace plant {
 
@@ -10,7 +10,7 @@ std::string PressOutcomeInRussian(const PressOutcome& outcome) {
       return "Введите число.";
     case PressResult::kFailed:
       // Without a failure only a replayed clock runs out, and the page replays only whole recipes.
-      return outcome.failure ? DrawingFailureInRussian(*outcome.failure) : "Рисунок прерван.";
+      return outcome.failure ? FramedInRussian(Interrupted::kDrawing, *outcome.failure) : InterruptedInRussian(Interrupted::kDrawing);
     case PressResult::kDrawn:
     case PressResult::kNothingToDraw:
     case PressResult::kStopped:
@@ -18,16 +18,6 @@ std::string PressOutcomeInRussian(const PressOutcome& outcome) {
   }
   return {};
 }
-
-std::string DrawingFailureInRussian(const Failure& failure) { return "Рисунок прерван.\n" + InRussian(failure); }
-
-std::string ReplayFailureInRussian(const Failure& failure) { return "Рисунок не перерисован.\n" + InRussian(failure); }
-
-std::string RecipeLeftOutInRussian(const Failure& failure) {
-  return "Рисунок сохранён без рецепта: plant-render --replay его не повторит.\n" + InRussian(failure);
-}
-
-std::string SavingFailureInRussian(const Failure& failure) { return "Рисунок не сохранён.\n" + InRussian(failure); }
 
 std::string ClockRefusedInRussian() {
   return "Часы в адресе страницы (?clock=) — это секунды от полуночи, не меньше 0 и меньше 86400: рисунок пойдёт по "

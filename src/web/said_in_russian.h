@@ -10,12 +10,6 @@ namespace plant {
 // Everything the page says, in the window's Russian and from the one table of failures (see
 // failure/failure_words.h). How a press ended is put into words in this one place.
 std::string PressOutcomeInRussian(const PressOutcome& outcome);
-// A drawing that ended on what the press does not catch (memory); a picture that could not be
-// drawn again; a picture saved without its recipe, or not saved.
-std::string DrawingFailureInRussian(const Failure& failure);
-std::string ReplayFailureInRussian(const Failure& failure);
-std::string RecipeLeftOutInRussian(const Failure& failure);
-std::string SavingFailureInRussian(const Failure& failure);
 // A frozen clock in the page's address (?clock=) that is not seconds since midnight.
 std::string ClockRefusedInRussian();
 

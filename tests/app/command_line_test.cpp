@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/process.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -44,7 +47,63 @@ TEST(WindowCommandLine, TheWindowSaysBadUsageWithoutADisplay) {
     EXPECT_EQ(run.out.rfind(c.says, 0), 0u) << c.arguments << "\n" << run.out;
   }
   const CommandRun help = RunCommand("env -u DISPLAY " + std::string(PLANT) + " --help");
-  EXPECT_EQ(help.out.rfind("Usage: plant [options]\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("\nUsage: plant [OPTIONS]\n"), std::string::npos) << help.out;
+}
+
+std::string Contents(const std::string& path) {
+  std::ostringstream contents;
+  contents << std::ifstream(path, std::ios::binary).rdbuf();
+  return contents.str();
+}
+
+// Bad command lines, and the flags both programs take, run against both programs: each says what
+// is wrong in the same words ("{}" stands for the program's name), with the same status, and
+// writes nothing. A value that is really an option is a missing value; an output is never the
+// picture a replay reads, by its name or another.
+TEST(WindowCommandLine, BothProgramsReadTheirCommandLinesByOnePolicy) {
+  plant::testing::TemporaryDirectory temporary;
+  const std::string in = "cd " + temporary.path() + " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+  ASSERT_EQ(RunCommand(in + PLANT_RENDER + " -a 1 --clock 1 --size 16x12 -o p.png").status, 0);
+  ASSERT_EQ(RunCommand(in + "ln -s p.png link.png").status, 0);
+  const std::string picture = Contents(temporary.File("p.png"));
+  const struct {
+    const char* arguments;
+    int renderStatus;
+    const char* renderSays;
+    int windowStatus;
+    const char* windowSays;
+  } cases[] = {
+      {"-V", 0, "{} 1.", 0, "{} 1."},
+      {"--version", 0, "{} 1.", 0, "{} 1."},
+      {"-h", 0, "", 0, ""},
+      {"-v", 2, "{}: there is no option \"-v\"", 2, "{}: there is no option \"-v\""},
+      {"--clock --digest", 2, "{}: --clock needs its SECONDS", 2, "{}: --clock needs its SECONDS"},
+      {"-o --digest", 2, "{}: -o needs its FILE", 2, "{}: there is no option \"-o\""},
+      {"--trace --digest", 2, "{}: --trace needs its FILE", 2, "{}: there is no option \"--trace\""},
+      {"--answer --digest", 2, "{}: --answer needs its TEXT", 2, "{}: there is no option \"--answer\""},
+      {"--answer -o x.png", 2, "{}: --answer needs its TEXT", 2, "{}: there is no option \"--answer\""},
+      {"--digest --answer", 2, "{}: --answer needs its TEXT", 2, "{}: there is no option \"--digest\""},
+      {"--replay p.png --trace p.png", 2, "{}: --trace names the picture --replay reads, \"p.png\"", 2,
+       "{}: there is no option \"--replay\""},
+      {"--replay p.png -o link.png", 2, "{}: --output names the picture --replay reads, \"p.png\"", 2,
+       "{}: there is no option \"--replay\""},
+      {"--replay ./p.png -o p.png", 2, "{}: --output names the picture --replay reads, \"./p.png\"", 2,
+       "{}: there is no option \"--replay\""},
+  };
+  for (const auto& c : cases) {
+    for (const std::string program : {"plant-render", "plant"}) {
+      const bool render = program == "plant-render";
+      const CommandRun run = RunCommand(in + (render ? PLANT_RENDER : PLANT) + " " + c.arguments);
+      std::string says = render ? c.renderSays : c.windowSays;
+      if (const std::size_t at = says.find("{}"); at != std::string::npos) says.replace(at, 2, program);
+      EXPECT_EQ(run.status, render ? c.renderStatus : c.windowStatus) << program << " " << c.arguments << "\n" << run.out;
+      EXPECT_EQ(run.out.rfind(says, 0), 0u) << program << " " << c.arguments << "\n" << run.out;
+      if (run.status == 2) EXPECT_NE(run.out.find("\nTry '" + program + " --help'.\n"), std::string::npos) << run.out;
+      if (std::string(c.arguments) == "-h") EXPECT_NE(run.out.find("\nUsage: " + program + " [OPTIONS]\n"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(Contents(temporary.File("p.png")), picture);
+  for (const std::string& entry : temporary.Entries()) EXPECT_TRUE(entry == "p.png" || entry == "link.png") << entry;
 }
 
 // Asked for a platform plugin that is not installed, the window's program names it, rather than

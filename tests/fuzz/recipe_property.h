@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "failure/failure_words.h"
 #include "press/option_rules.h"
 #include "press/recipe.h"
 
@@ -45,20 +47,25 @@ inline bool RecipeObeysTheRules(const Recipe& recipe) {
   return runs <= kMostRecipeClockRuns;
 }
 
-// What must hold for any bytes at all: reading returns either a recipe or one sentence of refusal;
-// an accepted recipe obeys every rule and comes back the same, bit for bit, once written and read.
+// One sentence on one line, as a refusal is said.
+inline bool OneSentence(const std::string& words) {
+  return !words.empty() && words.back() == '.' && words.find('\n') == std::string::npos;
+}
+
+// What must hold for any bytes at all: reading returns either a recipe or a refusal said as one
+// sentence in English and in Russian; an accepted recipe obeys every rule and comes back the same,
+// bit for bit, once written and read.
 inline void CheckRecipeProperties(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const Checked<Recipe> read = ReadRecipe(text);
+  const RecipeChecked<Recipe> read = ReadRecipe(text);
   if (!read.value) {
-    const std::string& refusal = read.refusal;
-    if (refusal.empty() || refusal.back() != '.' || refusal.find('\n') != std::string::npos) std::abort();
+    if (!OneSentence(InEnglish(read.problem)) || !OneSentence(InRussian(read.problem))) std::abort();
     return;
   }
-  if (!read.refusal.empty() || !RecipeObeysTheRules(*read.value)) std::abort();
-  const Checked<std::string> written = WriteRecipe(*read.value);
+  if (read.problem.fault != RecipeFault::kNone || !RecipeObeysTheRules(*read.value)) std::abort();
+  const RecipeChecked<std::string> written = WriteRecipe(*read.value);
   if (!written.value) std::abort();  // the writer disagrees with the reader
-  const Checked<Recipe> again = ReadRecipe(*written.value);
+  const RecipeChecked<Recipe> again = ReadRecipe(*written.value);
   if (!again.value || !(*again.value == *read.value)) std::abort();
   if (WriteRecipe(*again.value).value != written.value) std::abort();
 }

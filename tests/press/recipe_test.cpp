@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "failure/failure_words.h"
+#include "support/latin_words.h"
+
 namespace plant {
 namespace {
 
@@ -35,8 +38,8 @@ TEST(Recipe, WritesTheDocumentedText) {
                            "press 5 stopped 17\n"
                            "press 1 failed 3\nclock 43200.25*5\n";
   EXPECT_EQ(WriteRecipe(recipe).value, text);
-  const Checked<Recipe> read = ReadRecipe(text);
-  ASSERT_TRUE(read.value) << read.refusal;
+  const RecipeChecked<Recipe> read = ReadRecipe(text);
+  ASSERT_TRUE(read.value) << InEnglish(read.problem);
   EXPECT_EQ(*read.value, recipe);
 }
 
@@ -57,8 +60,8 @@ TEST(Recipe, RoundTripsARealisticSession) {
   recipe.presses.push_back(Press(7, PressEnding::kDrawn, 0, longRecord));
 
   const std::string text = *WriteRecipe(recipe).value;
-  const Checked<Recipe> read = ReadRecipe(text);
-  ASSERT_TRUE(read.value) << read.refusal;
+  const RecipeChecked<Recipe> read = ReadRecipe(text);
+  ASSERT_TRUE(read.value) << InEnglish(read.problem);
   EXPECT_EQ(*read.value, recipe);
   EXPECT_TRUE(std::signbit(read.value->presses[4].clock[0].seconds));
   EXPECT_EQ(WriteRecipe(*read.value).value, text);
@@ -78,13 +81,13 @@ TEST(Recipe, CrownCountsAreWrittenAsWholeNumbers) {
   }
   // The largest counts take the exact digits of the double they are: 1e300 takes 301.
   const Recipe huge{"plant 1.0.0", {64, 48, 1}, {Press(1e300, PressEnding::kStopped, 9, {})}};
-  const Checked<std::string> hugeText = WriteRecipe(huge);
-  ASSERT_TRUE(hugeText.value) << hugeText.refusal;
+  const RecipeChecked<std::string> hugeText = WriteRecipe(huge);
+  ASSERT_TRUE(hugeText.value) << InEnglish(hugeText.problem);
   EXPECT_NE(hugeText.value->find("press 1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160 stopped"), std::string::npos);
   EXPECT_EQ(ReadRecipe(*hugeText.value).value, huge);
   const std::string head = "plant recipe 1\nprogram plant 1.0.0\ncanvas 64x48 scale 1\npress ";
-  const Checked<Recipe> old = ReadRecipe(head + "1e+05 stopped 9\n");
-  ASSERT_TRUE(old.value) << old.refusal;
+  const RecipeChecked<Recipe> old = ReadRecipe(head + "1e+05 stopped 9\n");
+  ASSERT_TRUE(old.value) << InEnglish(old.problem);
   EXPECT_EQ(old.value->presses[0].IterationCount, 100000);
   for (const char* other : {"1e5", "100000.0", "0100000", "1E+05"}) {
     EXPECT_FALSE(ReadRecipe(head + other + " stopped 9\n").value) << other;
@@ -181,9 +184,12 @@ TEST(Recipe, RefusesDamagedText) {
       {kHead + "press 2 drawn\nclock 5*1\n" + std::string("\0", 1), "line 6: the byte \"\\x00\""},
   };
   for (const auto& c : cases) {
-    const Checked<Recipe> read = ReadRecipe(c.text);
+    const RecipeChecked<Recipe> read = ReadRecipe(c.text);
     EXPECT_FALSE(read.value) << c.text;
-    EXPECT_NE(read.refusal.find(c.refusal), std::string::npos) << c.text << "\n  refused with: " << read.refusal;
+    EXPECT_NE(InEnglish(read.problem).find(c.refusal), std::string::npos) << c.text << "\n  refused with: " << InEnglish(read.problem);
+    // The window and the page say the same refusal in Russian throughout, but for what it quotes.
+    const std::string russian = InRussian(RecipeFailure(Action::kReplayPicture, "/1/2", Reason::kDamagedRecipe, read.problem));
+    EXPECT_EQ(plant::testing::LatinWordsIn(russian), "") << russian;
   }
 }
 
@@ -194,7 +200,7 @@ TEST(Recipe, RefusesWhatPassesItsBounds) {
   ASSERT_TRUE(ReadRecipe(presses).value);
   const std::size_t overLine = kMostRecipePresses + 4;
   presses += "press 1 drawn\npress x\n";  // the press after the one too many is never looked at
-  EXPECT_EQ(ReadRecipe(presses).refusal,
+  EXPECT_EQ(InEnglish(ReadRecipe(presses).problem),
             "Recipe line " + std::to_string(overLine) + ": the recipe has more than 100000 presses.");
 
   // 62500 lines of 64 runs reach the bound on runs exactly; one more run is refused.
@@ -205,14 +211,14 @@ TEST(Recipe, RefusesWhatPassesItsBounds) {
   for (std::size_t i = 0; i < kMostRecipeClockRuns / 64; ++i) runs += runLine + "\n";
   ASSERT_TRUE(ReadRecipe(runs).value);
   runs += "clock 1*1\n";
-  EXPECT_NE(ReadRecipe(runs).refusal.find("more than 4000000 clock runs"), std::string::npos);
+  EXPECT_NE(InEnglish(ReadRecipe(runs).problem).find("more than 4000000 clock runs"), std::string::npos);
 
   std::string longLine = kHead + "press 1 drawn\nclock";
   while (longLine.size() < kMostRecipeLineBytes + kHead.size() + 20) longLine += " 1*1";
-  EXPECT_EQ(ReadRecipe(longLine + "\n").refusal, "Recipe line 5: the line is longer than 1 MiB.");
+  EXPECT_EQ(InEnglish(ReadRecipe(longLine + "\n").problem), "Recipe line 5: the line is longer than 1 MiB.");
 
   const std::string huge(kMostRecipeBytes + 1, '\n');
-  EXPECT_EQ(ReadRecipe(huge).refusal, "The recipe is larger than 64 MiB.");
+  EXPECT_EQ(InEnglish(ReadRecipe(huge).problem), "The recipe is larger than 64 MiB.");
 }
 
 // A recipe the reader would refuse, or read otherwise, is never written.
@@ -241,9 +247,10 @@ TEST(Recipe, RefusesToWriteWhatCannotBeReadBack) {
   for (const auto& c : cases) {
     Recipe recipe = good;
     c.change(recipe);
-    const Checked<std::string> written = WriteRecipe(recipe);
+    const RecipeChecked<std::string> written = WriteRecipe(recipe);
     EXPECT_FALSE(written.value) << "written: " << c.refusal;
-    EXPECT_NE(written.refusal.find(c.refusal), std::string::npos) << written.refusal;
+    EXPECT_NE(InEnglish(written.problem).find(c.refusal), std::string::npos) << InEnglish(written.problem);
+    EXPECT_EQ(plant::testing::LatinWordsIn(InRussian(written.problem)), "") << InRussian(written.problem);
   }
 }
 

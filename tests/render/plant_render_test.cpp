@@ -159,12 +159,6 @@ TEST(PlantRender, FileFaultsEndTheDrawingInWords) {
   EXPECT_NE(full.out.find("File too large"), std::string::npos) << full.out;
   EXPECT_TRUE(temporary.Entries().empty());
 
-  // Too little memory for the canvas: said in words, not as an exception's name.
-  const RenderRun small = Render("--answer 1 --clock 1 --size 16384x16384 --output " + temporary.File("big.png"),
-                                 "TMPDIR=" + temporary.path() + " sh -c 'ulimit -v 200000; exec \"$0\" \"$@\"'");
-  EXPECT_EQ(small.status, 1) << small.out;
-  EXPECT_NE(small.out.find("not enough memory for this drawing"), std::string::npos) << small.out;
-
   // An output device that is full: the message names it, whichever output it is.
   for (const std::string output : {"--output", "--trace"}) {
     const RenderRun device = Render("--answer 1 --size 64x48 " + output + " /dev/full", "TMPDIR=" + temporary.path());

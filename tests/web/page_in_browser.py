@@ -123,7 +123,7 @@ def dropped_pictures_are_redrawn(driver):
     check(driver.execute_script("return [picture.width, picture.height]") == [700, 500] and
           equal_pixels(canvas_png(driver), reference), "a dropped picture is redrawn from its recipe, pixel for pixel")
     drop(driver, "not-a-picture.png", b"GIF89a, not a PNG at all")
-    said = "Рисунок не перерисован.\nНе удалось прочитать not-a-picture.png: это не файл PNG"
+    said = "Рисунок не перерисован.\nНе удалось прочитать not-a-picture.png: это не файл PNG."
     check(driver.find_element(By.ID, "message-text").text == said, "a dropped file that is no PNG is said so, in Russian")
     ActionChains(driver).send_keys(Keys.ENTER).perform()
     check(equal_pixels(canvas_png(driver), reference), "and the picture stays as it was")

@@ -135,7 +135,7 @@ TEST(PngBytesTest, ARecipeIsTakenOnlyWhenThereIsExactlyOne) {
   };
   EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe}}), std::nullopt);
   EXPECT_EQ(refusal({{"plant recipe", recipe}, {"plant recipe", recipe + "press 1 drawn\n"}}),
-            OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kDamagedRecipe, 0, "two that differ"));
+            RecipeFailure(Action::kReplayPicture, "dropped.png", Reason::kDamagedRecipe, {.fault = RecipeFault::kTwoThatDiffer}));
   EXPECT_EQ(refusal({{"Software", "other"}}), OwnFailure(Action::kReplayPicture, "dropped.png", Reason::kNoRecipe));
   EXPECT_EQ(refusal({{"plant recipe", "plant recipe 2\n"}})->reason, Reason::kDamagedRecipe);
 }
