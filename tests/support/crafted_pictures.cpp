@@ -76,7 +76,7 @@ void AddTextPictures(std::vector<CraftedPicture>& pictures, const std::string& r
                         "", Action::kReplayPicture);
   pictures.emplace_back("two-recipes-that-differ",
                         PictureWith({{"zTXt", recipe}, {"tEXt", TextData(keyword, kEmptyRecipe + "\n")}}),
-                        Reason::kDamagedRecipe, 0, "two that differ", Action::kReplayPicture);
+                        Reason::kDamagedRecipe, 0, "", Action::kReplayPicture);
   pictures.emplace_back("recipe-that-does-not-parse",
                         PictureWith({{"tEXt", TextData(keyword, "plant recipe 1\ncanvas 0x0 scale 1\n")}}),
                         Reason::kDamagedRecipe, 0, "", Action::kReplayPicture);

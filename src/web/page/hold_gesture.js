@@ -1,0 +1,31 @@
+// A hold of a finger or a pen on an element: `onHold` after kHoldMilliseconds, unless the touch
+// ends or wanders farther than kHoldSlop CSS pixels first. A finger held still still trembles by a
+// few pixels, and a stop must not be lost to that.
+const kHoldMilliseconds = 600;
+export const kHoldSlop = 12;
+
+export class HoldGesture {
+  constructor(element, { onHold, ignore }) {
+    element.addEventListener("pointerdown", (event) => {
+      if (event.pointerType === "mouse" || (ignore && ignore.contains(event.target))) return;
+      const from = { x: event.clientX, y: event.clientY };
+      const timer = setTimeout(() => {
+        end();
+        onHold();
+      }, kHoldMilliseconds);
+      const moved = (moving) => {
+        if (moving.pointerId === event.pointerId && Math.hypot(moving.clientX - from.x, moving.clientY - from.y) > kHoldSlop) end();
+      };
+      const lifted = (lifting) => lifting.pointerId === event.pointerId && end();
+      const end = () => {
+        clearTimeout(timer);
+        element.removeEventListener("pointermove", moved);
+        element.removeEventListener("pointerup", lifted);
+        element.removeEventListener("pointercancel", lifted);
+      };
+      element.addEventListener("pointermove", moved);
+      element.addEventListener("pointerup", lifted);
+      element.addEventListener("pointercancel", lifted);
+    });
+  }
+}
