@@ -23,14 +23,17 @@ MEASURE = """
   const question = document.getElementById('question');
   question.addEventListener('close', () => {
     const answered = performance.now();
-    document.addEventListener('plant-settled', () => (window.took = performance.now() - answered), { once: true });
+    document.addEventListener('plant-settled', (event) => {
+      window.took = performance.now() - answered;
+      window.settled = event.detail;
+    }, { once: true });
   }, { once: true });"""
 
 
 def page_press_seconds(driver, url, answer):
     """From the answer to the whole picture shown, for the first press after the page opened."""
     driver.get(url + "?clock=43200.25")
-    wait_for(lambda: driver.execute_script("return page.busy === null && page.settled !== null"), 30, "the page")
+    wait_for(lambda: driver.execute_script("return document.body.dataset.busy === ''"), 30, "the page")
     driver.execute_script(MEASURE)
     driver.find_element(By.ID, "Command1").click()
     driver.find_element(By.ID, "answer").send_keys(answer + Keys.ENTER)
@@ -51,7 +54,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="plant-bench-") as work, served(page_dir) as url, chromium(work) as driver:
         for answer in ("1", "10"):
             page = [page_press_seconds(driver, url, answer) for _ in range(RUNS)]
-            size = "x".join(str(n) for n in driver.execute_script("return [page.settled.logicalWidth, page.settled.logicalHeight]"))
+            size = "x".join(str(n) for n in driver.execute_script("return [window.settled.logicalWidth, window.settled.logicalHeight]"))
             native = [native_seconds(plant_render, answer, size, os.path.join(work, "x.png")) for _ in range(RUNS)]
             print(f"answer {answer:>2} on {size}: the page {statistics.median(page) * 1000:6.0f} ms "
                   f"(answer to whole picture; {min(page) * 1000:.0f}-{max(page) * 1000:.0f}), "

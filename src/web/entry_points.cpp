@@ -60,6 +60,10 @@ void SendFrame(const plant::PageFrame& frame) {
   runsSent = clock.size();
   val message = val::object();
   message.set("checkpoint", static_cast<double>(frame.checkpoint));
+  message.set("width", frame.canvas->width());
+  message.set("height", frame.canvas->height());
+  message.set("logicalWidth", frame.size.width);
+  message.set("logicalHeight", frame.size.height);
   message.set("pixels", CopyOf(frame.canvas->pixels(), static_cast<std::size_t>(frame.canvas->width()) * frame.canvas->height()));
   message.set("stateLow", static_cast<unsigned>(frame.generatorState));
   message.set("stateHigh", static_cast<unsigned>(frame.generatorState >> 32));
@@ -67,6 +71,16 @@ void SendFrame(const plant::PageFrame& frame) {
   message.set("seconds", CopyOf(seconds.data(), seconds.size()));
   message.set("counts", CopyOf(counts.data(), counts.size()));
   val::module_property("onFrame")(message);
+}
+
+// The palette's colours as 0xRRGGBB, by pixel value, for the worker to paint with.
+val Colours() {
+  val colours = val::array();
+  for (int pixel = 0; pixel < plant::RasterCanvas::kPaletteSize; ++pixel) {
+    const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
+    colours.call<void>("push", static_cast<unsigned>(colour.red) << 16 | static_cast<unsigned>(colour.green) << 8 | colour.blue);
+  }
+  return colours;
 }
 
 // Everything the page needs to show the picture, and to go on from it should the worker be ended.
@@ -86,6 +100,7 @@ val Settled(int result, const std::string& words) {
   reply.set("stateHigh", static_cast<unsigned>(drawing->generatorState() >> 32));
   // Past the reader's bounds the recipe cannot be written: empty, and the picture goes on without.
   reply.set("recipe", plant::WriteRecipe(recipe).value.value_or(std::string()));
+  reply.set("colours", Colours());
   return reply;
 }
 
@@ -116,16 +131,21 @@ void ReadClock(const val& request, val& reply) {
   else reply.set("words", plant::ClockRefusedInRussian());
 }
 
+// What the page says in its own code, from the same words as the window's.
+val Sayings() {
+  val sayings = val::object();
+  sayings.set("stillDrawing", plant::StillDrawingInRussian());
+  sayings.set("outOfMemory", plant::FramedInRussian(plant::Interrupted::kDrawing,
+                                                    plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
+  sayings.set("interrupted", plant::InterruptedInRussian(plant::Interrupted::kDrawing));
+  return sayings;
+}
+
 val OpenRequest(const val& request) {
   if (std::optional<val> failed = Open(request)) return *failed;
   val reply = Settled(0, {});
   ReadClock(request, reply);
-  val colours = val::array();
-  for (int pixel = 0; pixel < plant::RasterCanvas::kPaletteSize; ++pixel) {
-    const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
-    colours.call<void>("push", static_cast<unsigned>(colour.red) << 16 | static_cast<unsigned>(colour.green) << 8 | colour.blue);
-  }
-  reply.set("colours", colours);
+  reply.set("sayings", Sayings());
   return reply;
 }
 

@@ -20,16 +20,16 @@ double NowMilliseconds() {
 
 // Hands `frames` the picture at checkpoints at most every `interval` milliseconds. Only at a
 // checkpoint is the picture one that a stopped press would leave.
-PressSettings ShowingFrames(const RasterCanvas& canvas, const FrameSink& frames, double interval) {
+PressSettings ShowingFrames(const RasterCanvas& canvas, CanvasSize size, const FrameSink& frames, double interval) {
   PressSettings settings;
   if (!frames) return settings;
-  settings.onCheckpoint = [&canvas, &frames, interval, last = NowMilliseconds(),
+  settings.onCheckpoint = [&canvas, size, &frames, interval, last = NowMilliseconds(),
                            readings = std::vector<ClockRun>()](const CheckpointReached& reached) mutable {
     const double now = NowMilliseconds();
     if (now - last < interval) return;
     last = now;
     readings = reached.clock.readings();
-    frames({reached.number, &canvas, reached.generator.state(), &readings});
+    frames({reached.number, &canvas, size, reached.generator.state(), &readings});
   };
   return settings;
 }
@@ -41,7 +41,7 @@ PageDrawing::PageDrawing(CanvasSize size)
 
 PressOutcome PageDrawing::Press(double IterationCount, std::optional<float> frozenClock, const FrameSink& frames,
                                 double frameMilliseconds) {
-  PressSettings settings = ShowingFrames(*canvas_, frames, frameMilliseconds);
+  PressSettings settings = ShowingFrames(*canvas_, drawing_.recipe().canvas, frames, frameMilliseconds);
   settings.frozenClock = frozenClock;
   return drawing_.Press(*canvas_, IterationCount, settings);
 }
@@ -68,7 +68,7 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
   } catch (const std::bad_alloc&) {
     return OwnFailure(Action::kReplayPicture, name, Reason::kOutOfMemory);
   }
-  const ReplayOutcome replayed = drawing_.Replay(*canvas, recipe, name, ShowingFrames(*canvas, frames, frameMilliseconds));
+  const ReplayOutcome replayed = drawing_.Replay(*canvas, recipe, name, ShowingFrames(*canvas, recipe.canvas, frames, frameMilliseconds));
   if (!replayed.failure) canvas_ = std::move(canvas);
   return replayed.failure;
 }

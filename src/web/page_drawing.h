@@ -21,6 +21,7 @@ namespace plant {
 struct PageFrame {
   std::uint64_t checkpoint = 0;
   const RasterCanvas* canvas = nullptr;
+  CanvasSize size;  // the canvas's logical size and scale
   std::uint64_t generatorState = 0;
   const std::vector<ClockRun>* clock = nullptr;  // every reading of the press so far
 };

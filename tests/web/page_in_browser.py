@@ -30,8 +30,16 @@ def check(condition, what):
 
 
 def canvas_png(driver):
-    url = driver.execute_script("return document.getElementById('picture').toDataURL('image/png')")
-    return base64.b64decode(url.split(",", 1)[1])
+    """The canvas's pixels exactly as the worker painted them, as a PNG."""
+    encoded = driver.execute_async_script("""
+        const done = arguments[0];
+        document.addEventListener("plant-looked", (event) => {
+          let text = "";
+          for (const byte of event.detail.bytes) text += String.fromCharCode(byte);
+          done(btoa(text));
+        }, { once: true });
+        document.dispatchEvent(new CustomEvent("plant-look"));""")
+    return base64.b64decode(encoded)
 
 
 def settles(driver):
@@ -120,7 +128,7 @@ def drop(driver, name, data):
 def dropped_pictures_are_redrawn(driver):
     reference = renderer_png("--answer", "3", "--clock", "1234.5", "--size", "700x500")
     drop(driver, "dropped.png", reference)
-    check(driver.execute_script("return [picture.width, picture.height]") == [700, 500] and
+    check(driver.execute_script("return [window.settled.width, window.settled.height]") == [700, 500] and
           equal_pixels(canvas_png(driver), reference), "a dropped picture is redrawn from its recipe, pixel for pixel")
     drop(driver, "not-a-picture.png", b"GIF89a, not a PNG at all")
     said = "Рисунок не перерисован.\nНе удалось прочитать not-a-picture.png: это не файл PNG."

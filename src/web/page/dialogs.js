@@ -1,5 +1,6 @@
-// The page's two modal dialogs, as the window has them: the question for the number of crowns,
-// and a message with one button. Enter accepts and Escape cancels, as in the window.
+// The page's modal dialogs, as the window has them: the question for the number of crowns, and a
+// message with one button; Enter accepts and Escape cancels, as in the window. Besides them, for a
+// hand without a keyboard, a menu to keep or open a picture, and a status line.
 
 // The answer typed, or null when the dialog was cancelled. After an answer that was not a number,
 // `typed` is put back, selected, so that the next answer replaces it.
@@ -20,6 +21,25 @@ export function Say(text) {
   document.getElementById("message-text").textContent = text;
   return new Promise((resolve) => {
     dialog.addEventListener("close", () => resolve(), { once: true });
+    if (!dialog.open) dialog.showModal();
+  });
+}
+
+// "save", "open", or null when cancelled.
+export function ShowMenu() {
+  const dialog = document.getElementById("menu");
+  return new Promise((resolve) => {
+    dialog.returnValue = "";
+    dialog.addEventListener("close", () => resolve(dialog.returnValue || null), { once: true });
     dialog.showModal();
   });
+}
+
+// A line of words at the foot of the page, gone after `milliseconds` if given.
+export function Tell(text, milliseconds) {
+  const status = document.getElementById("status");
+  status.textContent = text;
+  status.hidden = !text;
+  clearTimeout(Tell.timer);
+  if (text && milliseconds) Tell.timer = setTimeout(() => Tell(""), milliseconds);
 }

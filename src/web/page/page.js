@@ -1,69 +1,78 @@
 // The page: the window's client area as a white page with the start button, the answer dialog and
-// the picture. Every press is drawn by the worker (worker.js); the page only shows its frames.
-import { AskForAnswer, Say } from "./dialogs.js";
+// the picture. Every press is drawn by the worker, which paints the canvas itself; the page only
+// asks, keeps the last frame to go on from after a stop, and says what the worker says.
+import { AskForAnswer, Say, ShowMenu, Tell as Status } from "./dialogs.js";
+import { WorkerLink } from "./worker_link.js";
+import { HoldGesture } from "./hold_gesture.js";
 
 const kTwipsPerPixel = 15;
 // The button's far corner, in CSS pixels: the client area must reach it (see Fit).
 const kButtonRight = (10920 + 735) / kTwipsPerPixel, kButtonBottom = (7440 + 495) / kTwipsPerPixel;
 const kFewestPixels = [800, 560];  // as the window: room for the button and the stem's foot
-const kLongPressMilliseconds = 800;
-const kStillDrawing = "Рисунок ещё рисуется: дождитесь конца или закройте это сообщение и остановите рисунок клавишей Esc.";
-const kOutOfMemory = "Рисунок прерван.\nНе хватает памяти.";
+// A dropped or opened file larger than this is refused before it is read: a picture of the
+// largest canvas the page draws, with its recipe at the largest, is far smaller.
+const kMostPictureBytes = 100 * 1024 * 1024;
+// The page's own words; what it shares with the window comes from the module (`sayings`).
+const kWords = {
+  loading: "Загрузка…",
+  touchHint: "Долгое касание рисунка: во время рисования — остановить его, иначе — сохранить или открыть рисунок.",
+  tooLarge: (name, bytes) => `Рисунок не перерисован.\nФайл ${name} занимает ${(bytes / 1048576).toFixed(0)} МБ, ` +
+                             `а страница читает рисунки не больше ${kMostPictureBytes / 1048576} МБ.`,
+};
+const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
 
 const area = document.getElementById("area");
-const picture = document.getElementById("picture");
 const button = document.getElementById("Command1");
-const context = picture.getContext("2d", { alpha: false });
+const openFile = document.getElementById("open-file");
 
 const page = {
-  worker: null,
-  busy: "open",       // what the worker is doing: "open", "press", "replay", "restore", or null
+  busy: "open",       // what the worker is doing: "open", "press", "replay", "restore", "failed", or null
   settled: null,      // the picture as the worker last settled it, to go on from
-  frame: null,        // the last frame shown of the press under way
+  frame: null,        // the last frame of the drawing under way
   runs: { seconds: [], counts: [] },  // its clock readings so far
   answer: "",         // the answer of the press under way
   clock: null,        // seconds since midnight from ?clock=, or null for the live clock
-  colours: null,      // 0xAABBGGRR of each pixel value, as ImageData takes them
-  image: null,
-  requests: new Map(),  // id -> resolve, of the requests the worker has not answered yet
-  nextId: 1,
+  restoring: null,    // the restore under way after a stop, which a press waits for
+  sayings: {},        // the module's words that the page says itself
 };
+const link = new WorkerLink({ onFrame: ShowFrame, onFailure: OnWorkerFailure });
 
-// Sends the worker one request; its reply comes back with the same id.
-function Ask(request, transfer = []) {
-  const id = page.nextId++;
-  return new Promise((resolve) => {
-    page.requests.set(id, resolve);
-    page.worker.postMessage({ id, request }, transfer);
-  });
-}
-
-function Show(pixels) {
-  const words = new Uint32Array(page.image.data.buffer);
-  for (let i = 0; i < pixels.length; ++i) words[i] = page.colours[pixels[i]];
-  context.putImageData(page.image, 0, 0);
-}
-
-// The state a test or an assistive tool can read off the page.
+// What a test or an assistive tool can read off the page.
 function Tell(type, detail) {
   document.body.dataset.busy = page.busy || "";
   document.dispatchEvent(new CustomEvent(type, { detail }));
 }
 
-function SizeCanvas(settled) {
-  if (picture.width === settled.width && picture.height === settled.height && page.image) return;
-  picture.width = settled.width;
-  picture.height = settled.height;
-  picture.style.width = settled.logicalWidth + "px";
-  picture.style.height = settled.logicalHeight + "px";
-  page.image = context.createImageData(settled.width, settled.height);
+function Busy(kind) {
+  page.busy = kind;
+  document.body.style.cursor = kind === "press" || kind === "replay" ? "progress" : "";
+  Tell("plant-busy", { busy: kind });
 }
 
-function OnMessage({ data: { id, reply, frame } }) {
-  if (frame) return ShowFrame(frame);
-  const resolve = page.requests.get(id);
-  page.requests.delete(id);
-  if (resolve) resolve(reply);
+// A canvas of its picture's size: device pixels in its bitmap, logical pixels on the page.
+function SizeCanvas(canvas, { logicalWidth, logicalHeight }) {
+  canvas.style.width = logicalWidth + "px";
+  canvas.style.height = logicalHeight + "px";
+}
+
+// A new <canvas> for a new worker, in place of the old one once it shows its first picture.
+function FreshCanvas() {
+  const canvas = document.createElement("canvas");
+  canvas.className = "picture";
+  const old = area.querySelector("canvas.picture");
+  if (old) {
+    canvas.style.cssText = old.style.cssText;
+    canvas.style.visibility = "hidden";
+  }
+  area.prepend(canvas);
+  return canvas;
+}
+
+function ShowCanvas() {
+  const canvases = area.querySelectorAll("canvas.picture");
+  for (let i = 1; i < canvases.length; ++i) canvases[i].remove();
+  canvases[0].style.visibility = "";
+  return canvases[0];
 }
 
 function ShowFrame(frame) {
@@ -73,45 +82,35 @@ function ShowFrame(frame) {
     page.runs.seconds.push(...frame.seconds);
     page.runs.counts.push(...frame.counts);
   }
-  Show(frame.pixels);
+  SizeCanvas(ShowCanvas(), frame);
   Tell("plant-frame", { checkpoint: frame.checkpoint });
 }
 
-// The worker's reply to a request that settles the picture: the picture shown, and its words said.
+// The worker's reply to a request that settles the picture: the picture shown, its words said.
 function Settle(settled) {
+  if (settled.ended) return;  // from a worker ended since
   const was = page.busy;
-  page.busy = null;
-  document.body.style.cursor = "";
+  Busy(null);
   if (settled.failed) {
-    page.busy = "failed";
+    Busy("failed");
     Tell("plant-settled", { was, failed: settled.failed });
     return Say(settled.failed);
   }
   page.settled = settled;
   page.frame = null;
-  SizeCanvas(settled);
-  Show(settled.pixels);
+  SizeCanvas(ShowCanvas(), settled);
   if (settled.words) Say(settled.words);
   Tell("plant-settled", {
-    was, result: settled.result, recipe: settled.recipe,
+    was, result: settled.result, recipe: settled.recipe, width: settled.width, height: settled.height,
     logicalWidth: settled.logicalWidth, logicalHeight: settled.logicalHeight,
   });
 }
 
-function StartWorker() {
-  page.requests.clear();  // an ended worker answers nothing more
-  page.worker = new Worker("worker.js");
-  page.worker.onmessage = OnMessage;
-  page.worker.onerror = OnWorkerError;
-}
-
-// The worker failed outright (the browser refused it memory): a drawing goes back to its last
-// frame, as after Escape, and the page says why.
-function OnWorkerError(event) {
-  event.preventDefault();
-  if (page.busy === "press" || page.busy === "replay") StopDrawing();
-  else if (page.busy) page.busy = "failed";
-  Say(kOutOfMemory);
+function OnWorkerFailure(words, whileStarting) {
+  Status("");
+  if (!whileStarting && (page.busy === "press" || page.busy === "replay")) StopDrawing();
+  else Busy("failed");
+  Say(words);
 }
 
 // Stops a drawing at once: the worker is ended, and a new one goes on from the last frame shown,
@@ -120,11 +119,11 @@ function OnWorkerError(event) {
 function StopDrawing() {
   if (page.busy !== "press" && page.busy !== "replay") return;
   const settled = page.settled, frame = page.busy === "press" ? page.frame : null;
-  page.worker.terminate();
-  StartWorker();
-  page.busy = "restore";
+  link.End();
+  if (!link.Start(FreshCanvas())) return Busy("failed");
+  Busy("restore");
   const stopped = frame && { answer: page.answer, checkpoint: frame.checkpoint, seconds: page.runs.seconds, counts: page.runs.counts };
-  Ask({
+  page.restoring = link.Ask({
     type: "restore", width: settled.logicalWidth, height: settled.logicalHeight, scale: settled.scale,
     pixels: frame ? frame.pixels : settled.pixels,
     stateLow: frame ? frame.stateLow : settled.stateLow, stateHigh: frame ? frame.stateHigh : settled.stateHigh,
@@ -132,29 +131,19 @@ function StopDrawing() {
   }).then(Settle);
 }
 
-// Asks the worker for a drawing; its reply settles the picture, or (for a press) says that nothing
-// is to be drawn.
-function Draw(kind, request, transfer) {
-  page.busy = kind;
-  page.frame = null;
-  page.runs = { seconds: [], counts: [] };
-  document.body.style.cursor = "progress";
-  Tell("plant-busy", { busy: kind });
-  return Ask(request, transfer);
-}
-
 async function Command1_Click() {
+  if (page.busy === "restore") await page.restoring;  // a press right after a stop waits for it
   if (page.busy) return;  // a press while a drawing runs is ignored
   let typed = "";
   for (;;) {
     const answer = await AskForAnswer(typed);
-    if (answer === null) return;
+    if (answer === null || page.busy) return;
     page.answer = answer;
-    const reply = await Draw("press", { type: "press", answer, clock: page.clock });
-    if (reply.pixels || reply.failed) return Settle(reply);  // drawn, as far as it went
-    page.busy = null;
-    document.body.style.cursor = "";
-    Tell("plant-idle", {});
+    page.runs = { seconds: [], counts: [] };
+    Busy("press");
+    const reply = await link.Ask({ type: "press", answer, clock: page.clock });
+    if (reply.pixels || reply.failed || reply.ended) return Settle(reply);  // drawn, as far as it went
+    Busy(null);
     if (!reply.words) return;  // nothing to draw
     await Say(reply.words);
     typed = answer;
@@ -162,15 +151,15 @@ async function Command1_Click() {
 }
 
 function SavePicture() {
-  if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(kStillDrawing) : undefined;
+  if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(page.sayings.stillDrawing) : undefined;
   const name = SuggestedName();
-  Ask({ type: "save", name }).then(({ bytes, words }) => {
+  link.Ask({ type: "save", name }).then(({ bytes, words }) => {
     if (bytes) {
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
-      link.download = name;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      const anchor = document.createElement("a");
+      anchor.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+      anchor.download = name;
+      anchor.click();
+      setTimeout(() => URL.revokeObjectURL(anchor.href), 60000);
     }
     if (words) Say(words);  // not saved, or saved without its recipe
   });
@@ -178,7 +167,7 @@ function SavePicture() {
 
 function CopyPicture() {
   if (page.busy || !navigator.clipboard || typeof ClipboardItem === "undefined") return;
-  const png = Ask({ type: "save", name: SuggestedName() }).then(({ bytes }) => new Blob([bytes], { type: "image/png" }));
+  const png = link.Ask({ type: "save", name: SuggestedName() }).then(({ bytes }) => new Blob([bytes], { type: "image/png" }));
   navigator.clipboard.write([new ClipboardItem({ "image/png": png })]).catch(() => {});
 }
 
@@ -188,10 +177,17 @@ function SuggestedName() {
          `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
 }
 
+// A picture dropped or opened, drawn again from its recipe. Its size and signature are looked at
+// before it is read whole: a file that is no PNG goes to the module as its first bytes alone, which
+// are enough for the module to say so.
 async function Redraw(file) {
-  if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(kStillDrawing) : undefined;
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  Draw("replay", { type: "replay", bytes, name: file.name }, [bytes.buffer]).then(Settle);
+  if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(page.sayings.stillDrawing) : undefined;
+  if (file.size > kMostPictureBytes) return Say(kWords.tooLarge(file.name, file.size));
+  const head = new Uint8Array(await file.slice(0, kPngSignature.length).arrayBuffer());
+  const png = head.length === kPngSignature.length && kPngSignature.every((byte, i) => head[i] === byte);
+  const bytes = png ? new Uint8Array(await file.arrayBuffer()) : head;
+  Busy("replay");
+  link.Ask({ type: "replay", bytes, name: file.name }, [bytes.buffer]).then(Settle);
 }
 
 // On a screen too small for the client area the button needs, the picture and the button are
@@ -202,12 +198,15 @@ function Fit() {
   area.style.transform = `translate(${-x}px, ${-y}px)`;
 }
 
-// Where there is no keyboard: holding a finger on the picture stops a drawing, or else saves it.
-function OnLongPress(event) {
-  if (event.pointerType === "mouse") return;
-  const timer = setTimeout(() => (page.busy ? StopDrawing() : SavePicture()), kLongPressMilliseconds);
-  const cancel = () => clearTimeout(timer);
-  for (const type of ["pointerup", "pointercancel", "pointermove"]) picture.addEventListener(type, cancel, { once: true });
+// Where there is no keyboard: a hold on the picture stops a drawing, or else offers to keep the
+// picture or open one; so does the mouse's context menu.
+function OfferMenu() {
+  if (page.busy === "press" || page.busy === "replay") return StopDrawing();
+  if (page.busy) return;
+  ShowMenu().then((choice) => {
+    if (choice === "save") SavePicture();
+    else if (choice === "open") openFile.click();
+  });
 }
 
 // Keys by their place on the keyboard, so that Ctrl+S and Ctrl+C work in any layout.
@@ -225,23 +224,35 @@ function OnKey(event) {
 }
 
 async function Open() {
-  StartWorker();
+  Status(kWords.loading);
+  if (!link.Start(FreshCanvas())) return Busy("failed");
   const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
   const width = Math.max(kFewestPixels[0], window.screen.availWidth || 0, window.innerWidth);
   const height = Math.max(kFewestPixels[1], window.screen.availHeight || 0, window.innerHeight);
   const clock = new URLSearchParams(location.search).get("clock");
-  const opened = await Ask({ type: "open", width, height, scale, clock });
+  const opened = await link.Ask({ type: "open", width, height, scale, clock });
   page.clock = opened.clock ?? null;
-  if (opened.colours) {
-    page.colours = Uint32Array.from(opened.colours, (rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >>> 16);
-  }
+  page.sayings = opened.sayings || {};
+  link.sayings = page.sayings;
+  Status(matchMedia("(pointer: coarse)").matches ? kWords.touchHint : "", 8000);
   Settle(opened);
 }
 
 button.addEventListener("click", Command1_Click);
-picture.addEventListener("pointerdown", OnLongPress);
-picture.addEventListener("contextmenu", (event) => event.preventDefault());
+new HoldGesture(area, { onHold: OfferMenu, ignore: button });
+area.addEventListener("contextmenu", (event) => {
+  event.preventDefault();
+  if (event.target !== button) OfferMenu();
+});
+openFile.addEventListener("change", () => {
+  if (openFile.files[0]) Redraw(openFile.files[0]);
+  openFile.value = "";
+});
 document.addEventListener("keydown", OnKey);
+// The picture as painted, for whoever asks (the tests): a PNG of the canvas's own pixels.
+document.addEventListener("plant-look", () => {
+  link.Ask({ type: "look" }).then(({ bytes }) => Tell("plant-looked", { bytes }));
+});
 document.addEventListener("dragover", (event) => event.preventDefault());
 document.addEventListener("drop", (event) => {
   event.preventDefault();

@@ -1,21 +1,61 @@
 // The page's drawing worker: the picture and every press live here, in the WebAssembly module, so
 // that the page never waits for a drawing. Each message is one request with its id; the module's
-// one entry answers it, and the reply goes back with the same id. A drawing's frames come as it
-// goes, without an id. The page stops a drawing by ending this worker (see page.js).
+// one entry answers it, and the reply goes back with the same id. The worker paints the picture
+// into the page's canvas itself (an OffscreenCanvas the first request brings), every frame as it
+// comes and every picture a reply settles; the frames go on to the page too, which keeps the last
+// one to go on from should it end this worker to stop a drawing.
 "use strict";
-importScripts("plant.js");
+// Beside the page the module is a file of its own; inside the one-file page it comes with this
+// script, and its WebAssembly as text.
+if (typeof createPlant === "undefined") importScripts("plant.js");
+const wasmBinary = self.kPlantWasm ? Uint8Array.from(atob(self.kPlantWasm), (c) => c.charCodeAt(0)) : undefined;
+
+const painter = { surface: null, context: null, image: null, colours: null };
+
+// The pixels (palette indices) onto the surface, at its size.
+function Paint({ pixels, width, height }) {
+  const { surface } = painter;
+  if (!surface || !painter.colours || !pixels) return;
+  if (surface.width !== width || surface.height !== height) {
+    surface.width = width;
+    surface.height = height;
+    painter.image = null;
+  }
+  painter.context ??= surface.getContext("2d", { alpha: false });
+  painter.image ??= painter.context.createImageData(width, height);
+  const words = new Uint32Array(painter.image.data.buffer);
+  for (let i = 0; i < pixels.length; ++i) words[i] = painter.colours[pixels[i]];
+  painter.context.putImageData(painter.image, 0, 0);
+}
+
+// The picture exactly as painted, as a PNG without a recipe: what a person sees.
+async function Look(id) {
+  const blob = painter.surface ? await painter.surface.convertToBlob({ type: "image/png" }) : null;
+  const bytes = blob ? new Uint8Array(await blob.arrayBuffer()) : null;
+  postMessage({ id, reply: { bytes } }, bytes ? [bytes.buffer] : []);
+}
 
 const ready = createPlant({
-  onFrame: (frame) => postMessage({ frame }, [frame.pixels.buffer]),
+  wasmBinary,
+  onFrame: (frame) => {
+    Paint(frame);
+    postMessage({ frame }, [frame.pixels.buffer]);
+  },
 });
-
-// The large arrays of a reply are handed over, not copied.
-function Transferred(reply) {
-  return ["pixels", "bytes"].filter((key) => reply[key] instanceof Uint8Array).map((key) => reply[key].buffer);
-}
+ready.catch(() => postMessage({ startFailed: true }));
 
 onmessage = async ({ data: { id, request } }) => {
   const plant = await ready;
+  if (request.surface) {
+    painter.surface = request.surface;
+    delete request.surface;
+  }
+  if (request.type === "look") return Look(id);
   const reply = plant.handle(request);
-  postMessage({ id, reply }, Transferred(reply));
+  if (reply.colours) {
+    painter.colours = Uint32Array.from(reply.colours, (rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >>> 16);
+  }
+  Paint(reply);
+  const transfer = ["pixels", "bytes"].filter((key) => reply[key] instanceof Uint8Array).map((key) => reply[key].buffer);
+  postMessage({ id, reply }, transfer);
 };

@@ -19,6 +19,7 @@ export class WorkerLink {
     this.nextId = 1;
     this.worker = null;
     this.started = false;          // the module answered at least once
+    this.sayings = {};             // the module's words, once it has given them
   }
 
   // A new worker; `canvas` (a fresh <canvas>) becomes its surface where the browser allows.
@@ -36,7 +37,8 @@ export class WorkerLink {
     this.worker.onmessage = ({ data }) => this.OnMessage(data);
     this.worker.onerror = (event) => {
       event.preventDefault();
-      this.onFailure(this.started ? WorkerErrorWords(event.message) : kStartWords.noWorker + event.message, !this.started);
+      const words = this.started ? WorkerErrorWords(event.message, this.sayings) : kStartWords.noWorker + event.message;
+      this.onFailure(words, !this.started);
     };
     this.surface = null;
     if (canvas && canvas.transferControlToOffscreen) this.surface = canvas.transferControlToOffscreen();
@@ -81,8 +83,8 @@ function WorkerAddress() {
   return URL.createObjectURL(new Blob([inline.textContent], { type: "text/javascript" }));
 }
 
-// What ended a worker that had started, by its cause.
-function WorkerErrorWords(message) {
-  if (/memory|allocation|RangeError/i.test(message || "")) return "Рисунок прерван.\nНе хватает памяти.";
-  return "Рисунок прерван: рисование страницы остановилось с ошибкой.\n" + (message || "");
+// What ended a worker that had started, by its cause: memory only where the browser says so.
+function WorkerErrorWords(message, sayings) {
+  if (/memory|allocation/i.test(message || "")) return sayings.outOfMemory;
+  return `${sayings.interrupted}\nРисование страницы остановилось с ошибкой браузера: ${message || "без описания"}.`;
 }
