@@ -18,6 +18,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser_session import chromium, rgb_of_png, served, wait_for
+from page_driver import canvas_png, logical_size, opened, press, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 failures = []
@@ -27,33 +28,6 @@ passes = []
 def check(condition, what):
     print(("ok:     " if condition else "FAILED: ") + what, flush=True)
     (passes if condition else failures).append(what)
-
-
-def canvas_png(driver):
-    """The canvas's pixels exactly as the worker painted them, as a PNG."""
-    encoded = driver.execute_async_script("""
-        const done = arguments[0];
-        document.addEventListener("plant-looked", (event) => {
-          let text = "";
-          for (const byte of event.detail.bytes) text += String.fromCharCode(byte);
-          done(btoa(text));
-        }, { once: true });
-        document.dispatchEvent(new CustomEvent("plant-look"));""")
-    return base64.b64decode(encoded)
-
-
-def settles(driver):
-    return driver.execute_script("return window.settledCount")
-
-
-def press(driver, answer, wait=True):
-    """Presses СТАРТ and answers; waits for the drawing to end if asked."""
-    before = settles(driver)
-    driver.find_element(By.ID, "Command1").click()
-    wait_for(lambda: driver.execute_script("return document.getElementById('question').open"), 5, "the dialog")
-    driver.find_element(By.ID, "answer").send_keys(answer + Keys.ENTER)
-    if wait:
-        wait_for(lambda: settles(driver) > before and driver.execute_script("return document.body.dataset.busy === ''"), 60, "the drawing")
 
 
 def renderer_png(*arguments):
@@ -71,7 +45,7 @@ def first_press_equals_renderer(driver):
     started = time.monotonic()
     press(driver, "2")
     took = time.monotonic() - started
-    width, height = driver.execute_script("return [window.settled.logicalWidth, window.settled.logicalHeight]")
+    width, height = logical_size(driver)
     reference = renderer_png("--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
     check(equal_pixels(canvas_png(driver), reference), f"answer 2 at clock 43200.25 equals plant-render's {width}x{height} picture")
     print(f"        the press of answer 2, from the click to its whole picture: {took:.2f} s")
@@ -159,12 +133,7 @@ def main():
         os.environ[variable] = os.path.join(WORK_DIR, variable.lower())
         os.makedirs(os.environ[variable])
     with served(PAGE_DIR) as url, chromium(downloads) as driver:
-        driver.get(url + "?clock=43200.25")
-        driver.execute_script("""
-            window.settledCount = 0;
-            document.addEventListener('plant-settled', (event) => { ++window.settledCount; window.settled = event.detail; });
-            document.addEventListener('plant-frame', (event) => { window.checkpoint = event.detail.checkpoint; });""")
-        wait_for(lambda: driver.execute_script("return document.body.dataset.busy === ''"), 30, "the page")
+        opened(driver, url + "?clock=43200.25")
         first_press_equals_renderer(driver)
         not_a_number_is_said(driver)
         escape_stops_a_long_drawing(driver)

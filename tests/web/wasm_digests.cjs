@@ -101,7 +101,9 @@ async function main() {
   Check(replayDigest(nativeFile).digest === Native("--answer", "3", "--clock", "1234.5", "--digest"),
         "a picture plant-render saved: the page redraws the same dots");
 
-  const weight = fs.readdirSync(pageDir).reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
+  // The served page's files; plant.html is the same page again, in one file.
+  const weight = fs.readdirSync(pageDir).filter((name) => name !== "plant.html")
+                   .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   Check(weight <= 1.5e6, `the page's files weigh ${(weight / 1e6).toFixed(2)} MB, at most 1.5 MB`);
 
   console.log(`${passed} passed, ${failed} failed`);

@@ -36,10 +36,10 @@ export function ShowMenu() {
 }
 
 // A line of words at the foot of the page, gone after `milliseconds` if given.
-export function Tell(text, milliseconds) {
+export function ShowStatus(text, milliseconds) {
   const status = document.getElementById("status");
   status.textContent = text;
   status.hidden = !text;
-  clearTimeout(Tell.timer);
-  if (text && milliseconds) Tell.timer = setTimeout(() => Tell(""), milliseconds);
+  clearTimeout(ShowStatus.timer);
+  if (text && milliseconds) ShowStatus.timer = setTimeout(() => ShowStatus(""), milliseconds);
 }

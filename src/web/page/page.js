@@ -1,7 +1,7 @@
 // The page: the window's client area as a white page with the start button, the answer dialog and
 // the picture. Every press is drawn by the worker, which paints the canvas itself; the page only
 // asks, keeps the last frame to go on from after a stop, and says what the worker says.
-import { AskForAnswer, Say, ShowMenu, Tell as Status } from "./dialogs.js";
+import { AskForAnswer, Say, ShowMenu, ShowStatus } from "./dialogs.js";
 import { WorkerLink } from "./worker_link.js";
 import { HoldGesture } from "./hold_gesture.js";
 
@@ -107,7 +107,7 @@ function Settle(settled) {
 }
 
 function OnWorkerFailure(words, whileStarting) {
-  Status("");
+  ShowStatus("");
   if (!whileStarting && (page.busy === "press" || page.busy === "replay")) StopDrawing();
   else Busy("failed");
   Say(words);
@@ -224,7 +224,7 @@ function OnKey(event) {
 }
 
 async function Open() {
-  Status(kWords.loading);
+  ShowStatus(kWords.loading);
   if (!link.Start(FreshCanvas())) return Busy("failed");
   const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
   const width = Math.max(kFewestPixels[0], window.screen.availWidth || 0, window.innerWidth);
@@ -234,7 +234,7 @@ async function Open() {
   page.clock = opened.clock ?? null;
   page.sayings = opened.sayings || {};
   link.sayings = page.sayings;
-  Status(matchMedia("(pointer: coarse)").matches ? kWords.touchHint : "", 8000);
+  ShowStatus(matchMedia("(pointer: coarse)").matches ? kWords.touchHint : "", 8000);
   Settle(opened);
 }
 
@@ -262,3 +262,8 @@ document.addEventListener("drop", (event) => {
 window.addEventListener("resize", Fit);
 Fit();
 Open();
+// Served, the page keeps its files for use without a network and can be installed as an app; as
+// one file opened from disk it has all it needs already.
+if ("serviceWorker" in navigator && location.protocol !== "file:" && !document.getElementById("worker-source")) {
+  navigator.serviceWorker.register("sw.js").catch(() => {});
+}

@@ -1,0 +1,55 @@
+"""A person's hands on the page, for the browser tests: presses answered, pictures looked at as
+the worker painted them, and the page's own events counted."""
+import base64
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from browser_session import wait_for
+
+LISTEN = """
+    window.settledCount = 0;
+    document.addEventListener('plant-settled', (event) => { ++window.settledCount; window.settled = event.detail; });
+    document.addEventListener('plant-frame', (event) => { window.checkpoint = event.detail.checkpoint; });"""
+
+
+def opened(driver, url, seconds=30):
+    """Opens the page and waits until it is ready for a press."""
+    driver.get(url)
+    driver.execute_script(LISTEN)
+    wait_for(lambda: driver.execute_script("return document.body.dataset.busy === ''"), seconds, "the page")
+
+
+def settles(driver):
+    return driver.execute_script("return window.settledCount")
+
+
+def idle(driver):
+    return driver.execute_script("return document.body.dataset.busy === ''")
+
+
+def press(driver, answer, wait=True):
+    """Presses СТАРТ and answers; waits for the drawing to end if asked."""
+    before = settles(driver)
+    driver.find_element(By.ID, "Command1").click()
+    wait_for(lambda: driver.execute_script("return document.getElementById('question').open"), 5, "the dialog")
+    driver.find_element(By.ID, "answer").send_keys(answer + Keys.ENTER)
+    if wait:
+        wait_for(lambda: settles(driver) > before and idle(driver), 60, "the drawing")
+
+
+def canvas_png(driver):
+    """The canvas's pixels exactly as the worker painted them, as a PNG."""
+    encoded = driver.execute_async_script("""
+        const done = arguments[0];
+        document.addEventListener("plant-looked", (event) => {
+          let text = "";
+          for (const byte of event.detail.bytes) text += String.fromCharCode(byte);
+          done(btoa(text));
+        }, { once: true });
+        document.dispatchEvent(new CustomEvent("plant-look"));""")
+    return base64.b64decode(encoded)
+
+
+def logical_size(driver):
+    return driver.execute_script("return [window.settled.logicalWidth, window.settled.logicalHeight]")

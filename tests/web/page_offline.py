@@ -1,0 +1,88 @@
+"""The page wherever it is got: as one file opened from disk, from a server and then without one
+(its service worker keeps it), installable as an app; and when it cannot start, saying why.
+
+Usage: page_offline.py PAGE_DIR PLANT_RENDER WORK_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+from selenium.webdriver.common.by import By
+
+from browser_session import chromium, rgb_of_png, served, wait_for
+from page_driver import canvas_png, logical_size, opened, press
+
+PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
+results = {"passed": 0, "failed": 0}
+
+
+def check(condition, what):
+    print(("ok:     " if condition else "FAILED: ") + what, flush=True)
+    results["passed" if condition else "failed"] += 1
+
+
+def draws_as_the_renderer(driver, where):
+    press(driver, "2")
+    width, height = logical_size(driver)
+    output = os.path.join(WORK_DIR, "renderer.png")
+    subprocess.run([PLANT_RENDER, "--quiet", "--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}",
+                    "--output", output], check=True)
+    with open(output, "rb") as file:
+        check(rgb_of_png(canvas_png(driver)) == rgb_of_png(file.read()), f"{where}: answer 2 equals plant-render's picture")
+
+
+def says(driver, words, seconds=20):
+    """Whether the page comes to say `words`, in a message or on its status line."""
+    try:
+        return wait_for(lambda: words in driver.execute_script(
+            "return document.getElementById('message-text').textContent + document.getElementById('status').textContent"),
+            seconds, f'"{words}"')
+    except AssertionError:
+        return False
+
+
+def one_file_from_disk(driver):
+    alone = os.path.join(WORK_DIR, "alone")
+    os.makedirs(alone)
+    shutil.copy(os.path.join(PAGE_DIR, "plant.html"), alone)  # nothing else beside it
+    opened(driver, f"file://{alone}/plant.html?clock=43200.25")
+    draws_as_the_renderer(driver, "plant.html alone, from a file:// address")
+
+
+def served_then_offline(driver):
+    with served(PAGE_DIR) as url:
+        opened(driver, url + "?clock=43200.25")
+        wait_for(lambda: driver.execute_script("return navigator.serviceWorker.controller !== null"), 20,
+                 "the service worker")
+        errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        check(errors == [], f"Chromium finds the served page installable ({errors})")
+    # The server is gone: the page comes from what its service worker kept.
+    opened(driver, url + "?clock=43200.25")
+    draws_as_the_renderer(driver, "the served page reloaded with no server")
+
+
+def says_why_it_cannot_start(driver):
+    driver.get(f"file://{PAGE_DIR}/index.html")
+    check(says(driver, "plant.html"), "the served page opened from disk says to open plant.html")
+    broken = os.path.join(WORK_DIR, "without-module")
+    shutil.copytree(PAGE_DIR, broken, ignore=shutil.ignore_patterns("plant.wasm", "sw.js"))
+    with served(broken) as url:
+        driver.get(url)
+        check(says(driver, "модуль рисования"), "without plant.wasm the page says its module did not load")
+
+
+def main():
+    shutil.rmtree(WORK_DIR, ignore_errors=True)
+    os.makedirs(WORK_DIR)
+    with chromium(WORK_DIR) as driver:
+        one_file_from_disk(driver)
+        served_then_offline(driver)
+    with chromium(WORK_DIR) as driver:
+        says_why_it_cannot_start(driver)
+    print(f"{results['passed']} passed, {results['failed']} failed")
+    return 1 if results["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
