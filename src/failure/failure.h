@@ -46,6 +46,7 @@ enum class Reason : std::uint8_t {
   kEndsEarly,
   kTooManyPixelsASide,    // number: the most a side
   kTooManyPixels,         // detail: "W x H"; number: the most in all
+  kFileTooLarge,          // detail: the file's size in MB; number: the most MB the page reads
   kTooMuchText,           // number: the most bytes of text
   kTooManyChunks,         // number: the most chunks
   kDamaged,               // detail: what the decoder found

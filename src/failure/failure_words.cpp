@@ -67,6 +67,8 @@ constexpr ReasonWords kReasonWords[] = {
      "рисунок слишком велик: больше {number} точек по стороне"},
     {Reason::kTooManyPixels, "it is too large: {detail} pixels, more than {number}",
      "рисунок слишком велик: {detail} точек, больше {number}"},
+    {Reason::kFileTooLarge, "it is {detail} MB, and the page reads pictures of at most {number} MB",
+     "файл занимает {detail} МБ, а страница читает рисунки не больше {number} МБ"},
     {Reason::kTooMuchText, "its texts and other metadata exceed the limit of {number} bytes",
      "его тексты и прочие данные больше предела в {number} байт"},
     {Reason::kTooManyChunks, "it has more than {number} text chunks", "в нём больше {number} текстовых блоков"},

@@ -138,6 +138,7 @@ val Sayings() {
   sayings.set("outOfMemory", plant::FramedInRussian(plant::Interrupted::kDrawing,
                                                     plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
   sayings.set("interrupted", plant::InterruptedInRussian(plant::Interrupted::kDrawing));
+  sayings.set("mostFileBytes", static_cast<double>(plant::PageDrawing::kMostFileBytes));
   return sayings;
 }
 
@@ -194,9 +195,17 @@ val Restore(const val& request) {
   return Settled(0, {});
 }
 
-// Draws a picture again from the recipe its PNG bytes carry; on a failure the picture stays.
+// Draws a picture again from the recipe its PNG bytes carry; on a failure the picture stays. A file
+// past what the page reads comes as its size alone, and is refused as such.
 val Replay(const val& request) {
   const std::string name = request["name"].as<std::string>();
+  if (request["size"].isNumber()) {
+    const double megabytes = request["size"].as<double>() / (1 << 20);
+    const plant::Failure tooLarge = plant::OwnFailure(plant::Action::kReadPicture, name, plant::Reason::kFileTooLarge,
+                                                      plant::PageDrawing::kMostFileBytes >> 20,
+                                                      std::to_string(std::llround(megabytes)));
+    return Settled(1, plant::FramedInRussian(plant::Interrupted::kReplay, tooLarge));
+  }
   runsSent = 0;
   std::optional<plant::Failure> failure;
   try {

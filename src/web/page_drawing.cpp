@@ -34,6 +34,21 @@ PressSettings ShowingFrames(const RasterCanvas& canvas, CanvasSize size, const F
   return settings;
 }
 
+// A browser tab holds a canvas's pixels several times over (the module's byte a pixel, the four of
+// the picture painted, a frame on its way): a picture past these is refused before it is drawn,
+// where the renderer would draw it. A 4K screen's picture at twice its size still passes.
+std::optional<Failure> BeyondThePage(const CanvasSize& size, const std::string& name) {
+  const long long width = std::llround(size.width * size.scale), height = std::llround(size.height * size.scale);
+  if (width > PageDrawing::kMostPixelsASide || height > PageDrawing::kMostPixelsASide) {
+    return OwnFailure(Action::kReadPicture, name, Reason::kTooManyPixelsASide, PageDrawing::kMostPixelsASide);
+  }
+  if (width * height > PageDrawing::kMostPixels) {
+    return OwnFailure(Action::kReadPicture, name, Reason::kTooManyPixels, PageDrawing::kMostPixels,
+                      std::to_string(width) + " x " + std::to_string(height));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 PageDrawing::PageDrawing(CanvasSize size)
@@ -62,6 +77,7 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
   } catch (const Failed& failed) {
     return failed.failure();
   }
+  if (std::optional<Failure> tooLarge = BeyondThePage(recipe.canvas, name)) return tooLarge;
   std::unique_ptr<RasterCanvas> canvas;
   try {
     canvas = std::make_unique<RasterCanvas>(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);

@@ -39,6 +39,12 @@ struct PagePng {
 class PageDrawing {
  public:
   inline static const std::string kProgram = "plant-page " + std::string(kVersion);
+  // The largest picture the page draws again: 7680 x 4320 (a 4K screen at twice its size) passes.
+  static constexpr long long kMostPixelsASide = 16384;
+  static constexpr long long kMostPixels = 33'554'432;
+  // A dropped or opened file is held whole: past this it is refused before it is read. A picture
+  // of the largest canvas, with its recipe at the largest, is far smaller.
+  static constexpr long long kMostFileBytes = 100ll << 20;
 
   // Throws std::bad_alloc when the canvas cannot be had.
   explicit PageDrawing(CanvasSize size);

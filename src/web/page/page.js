@@ -9,15 +9,10 @@ const kTwipsPerPixel = 15;
 // The button's far corner, in CSS pixels: the client area must reach it (see Fit).
 const kButtonRight = (10920 + 735) / kTwipsPerPixel, kButtonBottom = (7440 + 495) / kTwipsPerPixel;
 const kFewestPixels = [800, 560];  // as the window: room for the button and the stem's foot
-// A dropped or opened file larger than this is refused before it is read: a picture of the
-// largest canvas the page draws, with its recipe at the largest, is far smaller.
-const kMostPictureBytes = 100 * 1024 * 1024;
 // The page's own words; what it shares with the window comes from the module (`sayings`).
 const kWords = {
   loading: "Загрузка…",
   touchHint: "Долгое касание рисунка: во время рисования — остановить его, иначе — сохранить или открыть рисунок.",
-  tooLarge: (name, bytes) => `Рисунок не перерисован.\nФайл ${name} занимает ${(bytes / 1048576).toFixed(0)} МБ, ` +
-                             `а страница читает рисунки не больше ${kMostPictureBytes / 1048576} МБ.`,
 };
 const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
 
@@ -83,7 +78,7 @@ function ShowFrame(frame) {
     page.runs.counts.push(...frame.counts);
   }
   SizeCanvas(ShowCanvas(), frame);
-  Tell("plant-frame", { checkpoint: frame.checkpoint });
+  Tell("plant-frame", { checkpoint: frame.checkpoint, width: frame.width, height: frame.height });
 }
 
 // The worker's reply to a request that settles the picture: the picture shown, its words said.
@@ -178,11 +173,14 @@ function SuggestedName() {
 }
 
 // A picture dropped or opened, drawn again from its recipe. Its size and signature are looked at
-// before it is read whole: a file that is no PNG goes to the module as its first bytes alone, which
-// are enough for the module to say so.
+// before it is read whole: a file too large goes to the module as its size alone, and a file that
+// is no PNG as its first bytes, which are enough for the module to say so.
 async function Redraw(file) {
   if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(page.sayings.stillDrawing) : undefined;
-  if (file.size > kMostPictureBytes) return Say(kWords.tooLarge(file.name, file.size));
+  if (file.size > page.sayings.mostFileBytes) {
+    Busy("replay");
+    return link.Ask({ type: "replay", name: file.name, size: file.size }).then(Settle);
+  }
   const head = new Uint8Array(await file.slice(0, kPngSignature.length).arrayBuffer());
   const png = head.length === kPngSignature.length && kPngSignature.every((byte, i) => head[i] === byte);
   const bytes = png ? new Uint8Array(await file.arrayBuffer()) : head;
