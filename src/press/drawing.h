@@ -114,6 +114,8 @@ class Drawing {
 
   const Recipe& recipe() const { return recipe_; }
   const Generator& generator() const { return generator_; }
+  // Whether the recipe still draws the whole picture.
+  bool recipeKept() const { return !recipeLost_; }
 
  private:
   void SetUp(PressContext& context, const PressSettings& settings) const;

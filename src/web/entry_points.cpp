@@ -110,9 +110,15 @@ val Failed(const std::string& words) {
   return reply;
 }
 
+// The canvas a request asks for: logical width and height, and its scale.
+plant::CanvasSize SizeOf(const val& request) {
+  return {request["width"].as<int>(), request["height"].as<int>(),
+          request["scale"].as<decltype(plant::CanvasSize::scale)>()};
+}
+
 // A new picture of the page's size.
 std::optional<val> Open(const val& request) {
-  const plant::CanvasSize size{request["width"].as<int>(), request["height"].as<int>(), request["scale"].as<int>()};
+  const plant::CanvasSize size = SizeOf(request);
   try {
     drawing = std::make_unique<plant::PageDrawing>(size);
   } catch (const std::bad_alloc&) {
@@ -216,6 +222,17 @@ val Replay(const val& request) {
   return Settled(failure ? 1 : 0, failure ? plant::FramedInRussian(plant::Interrupted::kReplay, *failure) : std::string());
 }
 
+// The picture drawn again at the page's new size or scale, where its recipe allows.
+val Rescale(const val& request) {
+  const plant::CanvasSize size = SizeOf(request);
+  runsSent = 0;
+  try {
+    drawing->Redraw(size, SendFrame, FrameMilliseconds(request));
+  } catch (const std::bad_alloc&) {  // the picture stays as it was
+  }
+  return Settled(0, {});
+}
+
 // The picture as a PNG that carries its recipe; the words say a recipe left out, or why not saved.
 val Save(const val& request) {
   val reply = val::object();
@@ -238,6 +255,7 @@ val Handle(val request) {
   if (type == "press") return Press(request);
   if (type == "restore") return Restore(request);
   if (type == "replay") return Replay(request);
+  if (type == "rescale") return Rescale(request);
   if (type == "save") return Save(request);
   return Failed("unknown request " + type);
 }

@@ -11,9 +11,9 @@ import os
 import re
 import sys
 
-SERVED = ["index.html", "page.js", "dialogs.js", "hold_gesture.js", "worker_link.js", "worker.js", "plant.js",
+SERVED = ["index.html", "page.js", "dialogs.js", "hold_gesture.js", "layout.js", "worker_link.js", "worker.js", "plant.js",
           "plant.wasm", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
-MODULES = ["dialogs.js", "hold_gesture.js", "worker_link.js", "page.js"]  # each after those it imports
+MODULES = ["dialogs.js", "hold_gesture.js", "layout.js", "worker_link.js", "page.js"]  # each after those it imports
 
 
 def read(page_dir, name, mode="r"):

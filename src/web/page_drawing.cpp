@@ -89,6 +89,21 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
   return replayed.failure;
 }
 
+bool PageDrawing::Redraw(CanvasSize size, const FrameSink& frames, double frameMilliseconds) {
+  if (!drawing_.recipeKept() || BeyondThePage(size, {})) return false;
+  Recipe recipe = drawing_.recipe();
+  recipe.canvas = size;
+  std::unique_ptr<RasterCanvas> canvas;
+  try {
+    canvas = std::make_unique<RasterCanvas>(size.width, size.height, size.scale);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (drawing_.Replay(*canvas, recipe, {}, ShowingFrames(*canvas, size, frames, frameMilliseconds)).failure) return false;
+  canvas_ = std::move(canvas);
+  return true;
+}
+
 PagePng PageDrawing::Png() const {
   const PictureTexts picture = drawing_.TextsOfPicture(PictureDescription(drawing_.recipe(), "на странице"));
   std::vector<PngText> texts;

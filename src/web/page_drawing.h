@@ -63,6 +63,11 @@ class PageDrawing {
   std::optional<Failure> Replay(std::span<const std::uint8_t> png, const std::string& name, const FrameSink& frames,
                                 double frameMilliseconds);
 
+  // Draws the picture again from its own recipe on a canvas of another size or scale (the page's
+  // view has turned or been resized). False where the recipe no longer draws the whole picture, or
+  // the new canvas cannot be had: the picture then stays as it is.
+  bool Redraw(CanvasSize size, const FrameSink& frames, double frameMilliseconds);
+
   // The picture as a PNG that carries its recipe.
   PagePng Png() const;
 

@@ -67,7 +67,8 @@ def recipe_of(png):
 
 def drop(driver, name, data=None, size=None):
     """Drops a file onto the page (these bytes, or `size` bytes of zeros made in the page); returns
-    the milliseconds until the page said something, or None if it said nothing within 20 s."""
+    the milliseconds until the page said something (None if nothing within 20 s), and the most the
+    main thread was held meanwhile."""
     return driver.execute_async_script("""
         const [name, encoded, size, done] = arguments;
         const bytes = encoded ? Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)) : new Uint8Array(size);
@@ -77,8 +78,8 @@ def drop(driver, name, data=None, size=None):
         document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));
         const look = () => {
           const waited = performance.now() - dropped;
-          if (document.getElementById('message').open) return done(waited);
-          if (waited > 20000) return done(null);
+          if (document.getElementById('message').open) return done([waited, window.lateness]);
+          if (waited > 20000) return done([null, window.lateness]);
           setTimeout(look, 5);
         };
         look();""", name, base64.b64encode(data).decode() if data else None, size or 0)
@@ -102,12 +103,11 @@ def too_large_pictures_are_refused_at_once(driver):
     small = renderer_picture("--answer", "1", "--clock", "43200.25", "--size", "64x48")
     huge = picture_asking_for("canvas 16384x16384 scale 1", recipe_of(small))
     driver.execute_script(WATCH_MAIN_THREAD)
-    drop(driver, "huge.png", huge)
+    _, lateness = drop(driver, "huge.png", huge)
     said = message(driver)
-    lateness = driver.execute_script("return window.lateness")
     check("слишком велик" in said, f"a picture asking for 16384 x 16384 pixels is refused in words ({said!r})")
     check(lateness <= 50, f"and the main thread is never held more than 50 ms ({lateness:.0f} ms)")
-    took = drop(driver, "big.png", size=200 * 1024 * 1024)
+    took, _ = drop(driver, "big.png", size=200 * 1024 * 1024)
     said = message(driver)
     check("200 МБ" in said and took is not None and took <= 200, f"a 200 MB drop is refused in {took:.0f} ms, in words ({said!r})")
 

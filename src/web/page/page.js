@@ -4,11 +4,8 @@
 import { AskForAnswer, Say, ShowMenu, ShowStatus } from "./dialogs.js";
 import { WorkerLink } from "./worker_link.js";
 import { HoldGesture } from "./hold_gesture.js";
+import { AreaFor, PlaceButton, PlaceCanvas } from "./layout.js";
 
-const kTwipsPerPixel = 15;
-// The button's far corner, in CSS pixels: the client area must reach it (see Fit).
-const kButtonRight = (10920 + 735) / kTwipsPerPixel, kButtonBottom = (7440 + 495) / kTwipsPerPixel;
-const kFewestPixels = [800, 560];  // as the window: room for the button and the stem's foot
 // The page's own words; what it shares with the window comes from the module (`sayings`).
 const kWords = {
   loading: "Загрузка…",
@@ -29,6 +26,8 @@ const page = {
   clock: null,        // seconds since midnight from ?clock=, or null for the live clock
   restoring: null,    // the restore under way after a stop, which a press waits for
   sayings: {},        // the module's words that the page says itself
+  area: null,         // the canvas for this screen (layout.js): its size, fit and scale
+  rescale: false,     // the picture is to be drawn again at the area's scale when the worker is free
 };
 const link = new WorkerLink({ onFrame: ShowFrame, onFailure: OnWorkerFailure });
 
@@ -44,10 +43,9 @@ function Busy(kind) {
   Tell("plant-busy", { busy: kind });
 }
 
-// A canvas of its picture's size: device pixels in its bitmap, logical pixels on the page.
-function SizeCanvas(canvas, { logicalWidth, logicalHeight }) {
-  canvas.style.width = logicalWidth + "px";
-  canvas.style.height = logicalHeight + "px";
+// A canvas of its picture's size: each of its pixels one device pixel.
+function SizeCanvas(canvas, { width, height }) {
+  PlaceCanvas(canvas, width, height, window.devicePixelRatio || 1);
 }
 
 // A new <canvas> for a new worker, in place of the old one once it shows its first picture.
@@ -97,8 +95,9 @@ function Settle(settled) {
   if (settled.words) Say(settled.words);
   Tell("plant-settled", {
     was, result: settled.result, recipe: settled.recipe, width: settled.width, height: settled.height,
-    logicalWidth: settled.logicalWidth, logicalHeight: settled.logicalHeight,
+    logicalWidth: settled.logicalWidth, logicalHeight: settled.logicalHeight, scale: settled.scale,
   });
+  RescaleWhenFree();
 }
 
 function OnWorkerFailure(words, whileStarting) {
@@ -188,12 +187,30 @@ async function Redraw(file) {
   link.Ask({ type: "replay", bytes, name: file.name }, [bytes.buffer]).then(Settle);
 }
 
-// On a screen too small for the client area the button needs, the picture and the button are
-// shifted up and left just enough that the button can still be pressed.
-function Fit() {
-  const x = Math.max(0, Math.ceil(kButtonRight - window.innerWidth));
-  const y = Math.max(0, Math.ceil(kButtonBottom - window.innerHeight));
-  area.style.transform = `translate(${-x}px, ${-y}px)`;
+function CurrentArea() {
+  return AreaFor({ width: window.innerWidth, height: window.innerHeight },
+                 { width: window.screen.availWidth || 0, height: window.screen.availHeight || 0 },
+                 window.devicePixelRatio || 1);
+}
+
+// The view turned or was resized, or the screen's pixel ratio changed: the button goes to its place,
+// and a picture at another scale is drawn again at the new one, from its recipe, once the worker is
+// free. What is drawn is kept either way.
+function Relayout() {
+  const area = CurrentArea();
+  PlaceButton(button, area.fit);
+  if (!page.area || area.scale === page.area.scale) return;
+  page.area = area;
+  page.rescale = true;
+  RescaleWhenFree();
+}
+
+function RescaleWhenFree() {
+  if (!page.rescale || page.busy || !page.settled) return;
+  page.rescale = false;
+  Busy("replay");
+  link.Ask({ type: "rescale", width: page.settled.logicalWidth, height: page.settled.logicalHeight, scale: page.area.scale })
+    .then(Settle);
 }
 
 // Where there is no keyboard: a hold on the picture stops a drawing, or else offers to keep the
@@ -224,9 +241,8 @@ function OnKey(event) {
 async function Open() {
   ShowStatus(kWords.loading);
   if (!link.Start(FreshCanvas())) return Busy("failed");
-  const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
-  const width = Math.max(kFewestPixels[0], window.screen.availWidth || 0, window.innerWidth);
-  const height = Math.max(kFewestPixels[1], window.screen.availHeight || 0, window.innerHeight);
+  page.area = CurrentArea();
+  const { width, height, scale } = page.area;
   const clock = new URLSearchParams(location.search).get("clock");
   const opened = await link.Ask({ type: "open", width, height, scale, clock });
   page.clock = opened.clock ?? null;
@@ -257,8 +273,8 @@ document.addEventListener("drop", (event) => {
   const file = event.dataTransfer.files[0];
   if (file) Redraw(file);
 });
-window.addEventListener("resize", Fit);
-Fit();
+window.addEventListener("resize", Relayout);
+PlaceButton(button, CurrentArea().fit);
 Open();
 // Served, the page keeps its files for use without a network and can be installed as an app; as
 // one file opened from disk it has all it needs already.
