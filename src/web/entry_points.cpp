@@ -249,6 +249,20 @@ val Save(const val& request) {
   return reply;
 }
 
+// A press nobody sees, drawn once as the worker starts on a canvas of the page's size with a
+// drawing of its own: the browser compiles the drawing's code at its best while the person reads
+// the page, and the first real press is as fast as the second. The page's picture and generator
+// are untouched.
+val Warm(const val&) {
+  const plant::CanvasSize size = drawing->recipe().canvas;
+  plant::RasterCanvas canvas(size.width, size.height, size.scale);
+  plant::Drawing unseen(plant::PageDrawing::kProgram, size);
+  plant::PressSettings settings;
+  settings.frozenClock = 0.0f;
+  unseen.Press(canvas, 1, settings);
+  return val::object();
+}
+
 val Handle(val request) {
   const std::string type = request["type"].as<std::string>();
   if (type == "open") return OpenRequest(request);
@@ -256,6 +270,7 @@ val Handle(val request) {
   if (type == "restore") return Restore(request);
   if (type == "replay") return Replay(request);
   if (type == "rescale") return Rescale(request);
+  if (type == "warm") return Warm(request);
   if (type == "save") return Save(request);
   return Failed("unknown request " + type);
 }
