@@ -1,0 +1,87 @@
+"""The page on the screens people have: phones upright and turned, laptops at 125 % and 150 %, an
+Android phone at 262.5 %. After a press answered 2 at a frozen clock, the stem's foot and every
+blossom are on screen, the canvas is plant-render's picture at the page's size and scale pixel for
+pixel, and what the screen shows of the drawing area holds no colour outside the palette (nothing
+resampled it).
+
+Usage: page_on_devices.py PAGE_DIR PLANT_RENDER WORK_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+from browser_session import chromium, rgb_of_png, served
+from page_driver import canvas_png, opened, press
+
+PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
+DEVICES = [  # CSS width, height, device pixel ratio, a phone or not
+    (390, 844, 3, True), (320, 568, 2, True), (844, 390, 3, True),
+    (1280, 800, 1.25, False), (1920, 1080, 1.5, False), (412, 915, 2.625, True),
+]
+PALETTE = {(255, 255, 255), (0, 0, 0), (0, 128, 0), (0, 255, 0), (255, 255, 0), (128, 0, 0), (255, 0, 0),
+           (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192), (128, 128, 128),
+           (0, 0, 255), (255, 0, 255), (0, 255, 255)}
+STEM_FOOT = (3800 / 15, 8000 / 15)  # logical pixels
+results = {"passed": 0, "failed": 0}
+
+
+def check(condition, what):
+    print(("ok:     " if condition else "FAILED: ") + what, flush=True)
+    results["passed" if condition else "failed"] += 1
+
+
+def pixels(png):
+    """Width, height and the RGB triples of a PNG, row by row."""
+    size, raw = rgb_of_png(png)
+    width, height = (int(n) for n in size.split("x"))
+    return width, height, [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+
+
+def yellow_box(width, triples):
+    """The device-pixel box around every blossom's yellow."""
+    spots = [i for i, rgb in enumerate(triples) if rgb == (255, 255, 0)]
+    xs, ys = [i % width for i in spots], [i // width for i in spots]
+    return (min(xs), min(ys), max(xs), max(ys)) if spots else None
+
+
+def on_device(driver, url, css_width, css_height, ratio, phone):
+    name = f"{css_width}x{css_height} at {ratio}"
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": css_width, "height": css_height, "deviceScaleFactor": ratio, "mobile": phone})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": phone, "maxTouchPoints": 5 if phone else 1})
+    opened(driver, url + "?clock=43200.25")
+    press(driver, "2")
+    settled = driver.execute_script("return window.settled")
+    scale = settled["scale"]
+    look = canvas_png(driver)
+    width, height, triples = pixels(look)
+    output = os.path.join(WORK_DIR, "renderer.png")
+    subprocess.run([PLANT_RENDER, "--quiet", "--answer", "2", "--clock", "43200.25", "--scale", repr(scale), "--size",
+                    f"{settled['logicalWidth']}x{settled['logicalHeight']}", "--output", output], check=True)
+    with open(output, "rb") as file:
+        check(rgb_of_png(file.read()) == rgb_of_png(look), f"{name}: the canvas is plant-render's at scale {scale}")
+    box = yellow_box(width, triples)
+    foot = (STEM_FOOT[0] * scale / ratio, STEM_FOOT[1] * scale / ratio)
+    seen = box is not None and box[2] / ratio < css_width and box[3] / ratio < css_height
+    check(seen and foot[0] < css_width and foot[1] < css_height, f"{name}: the stem's foot and every blossom are on screen")
+    driver.execute_script("document.getElementById('status').hidden = true;"
+                          "document.getElementById('Command1').style.visibility = 'hidden';")
+    shown = pixels(driver.get_screenshot_as_png())[2]
+    strange = {rgb for rgb in shown if rgb not in PALETTE}
+    check(not strange, f"{name}: the screen shows the palette's colours only ({len(strange)} others)")
+    driver.save_screenshot(os.path.join(WORK_DIR, f"page-{css_width}x{css_height}.png"))
+
+
+def main():
+    shutil.rmtree(WORK_DIR, ignore_errors=True)
+    os.makedirs(WORK_DIR)
+    with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
+        for device in DEVICES:
+            on_device(driver, url, *device)
+    print(f"{results['passed']} passed, {results['failed']} failed")
+    return 1 if results["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
