@@ -40,6 +40,10 @@ class StopOnSignals {
     return source_.get_token();
   }
 
+  // Starts the waiting thread now, if it is not running: for a program that will always have
+  // something to stop, so that a thread that cannot start is said at once. Throws as token() does.
+  void StartWaiting() const;
+
   // The first signal that came, or 0. Later ones are taken and dropped: the first one's stop is on
   // its way.
   int received() const {
@@ -66,7 +70,6 @@ class StopOnSignals {
 
  private:
   static void* Wait(void* self);
-  void StartWaiting() const;
   void TakePending() const;  // a signal that came while no thread waited
   void Take(int signal);
 
