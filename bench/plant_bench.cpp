@@ -75,19 +75,21 @@ void ScalarKernel(benchmark::State& state) {
 }
 BENCHMARK(ScalarKernel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Runs plant-render with the arguments; gives its peak resident memory in KiB.
-long RunRenderer(const std::vector<std::string>& arguments) {
+// Runs plant-render with the arguments; gives its peak resident memory in KiB. Its standard error
+// is kept unless `quiet` (a message every run would bury the report).
+long RunRenderer(const std::vector<std::string>& arguments, bool quiet = false) {
   std::vector<std::string> words = {PLANT_RENDER};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;  // a digest on standard output would be mixed into the report
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_t quietly;  // a digest on standard output would be mixed into the report
+  posix_spawn_file_actions_init(&quietly);
+  posix_spawn_file_actions_addopen(&quietly, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (quiet) posix_spawn_file_actions_addopen(&quietly, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
+  const int spawned = posix_spawn(&pid, argv[0], &quietly, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quietly);
   if (spawned != 0) return -1;
   int status = 0;
   rusage usage{};
@@ -114,6 +116,14 @@ void RendererDigest(benchmark::State& state) {
   }
 }
 BENCHMARK(RendererDigest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A run with nothing to draw: the process's start and end alone, which every render pays.
+void RendererStart(benchmark::State& state) {
+  for (auto _ : state) {
+    if (RunRenderer({"--answer", "0", "--digest"}, true) < 0) state.SkipWithError("plant-render failed");
+  }
+}
+BENCHMARK(RendererStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The stages, one by one, at 1024 x 768.
 void ProfileSampling(benchmark::State& state) {
@@ -241,6 +251,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     if (at("ScalarKernel") > 0 && at("RendererDigest") > 0) {
       std::printf("--digest process / scalar outline kernel: %.2f\n", at("RendererDigest") / at("ScalarKernel"));
+    }
+    if (at("ScalarKernel") > 0 && at("RendererStart") > 0) {
+      std::printf("a run with nothing to draw / scalar outline kernel: %.3f\n", at("RendererStart") / at("ScalarKernel"));
     }
     if (at("CrownAccessFloor") > 0 && at("CrownRepetition") > 0) {
       std::printf("a crown / the floor of its 248 scratch-file accesses: %.2f\n", at("CrownRepetition") / at("CrownAccessFloor"));

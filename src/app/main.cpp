@@ -119,6 +119,7 @@ int main(int argc, char* argv[]) {
   std::optional<plant::StopOnSignals> signalStop;
   try {
     signalStop.emplace();
+    signalStop->StartWaiting();  // the window can always be drawing
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "plant: %s\n", failure.what());
     return 1;

@@ -16,12 +16,10 @@ class TraceDigest {
   TraceDigest(const TraceDigest&) = delete;
   TraceDigest& operator=(const TraceDigest&) = delete;
 
-  // Hashes the bytes now, after any still being hashed.
+  // Hashes the bytes now, on the calling thread: handing a part of the trace to a thread on
+  // another core costs the drawing more than hashing it, as the part must then cross between the
+  // cores' caches, while the part just drawn is still in this core's.
   void Add(std::span<const std::byte> bytes);
-  // Hashes the bytes on a thread of the digest's own, after any still being hashed, while the
-  // caller draws on: they must stay as they are until the next Add, AddBeside or Finish. Where no
-  // thread can be had, they are hashed at once.
-  void AddBeside(std::span<const std::byte> bytes);
   // The digest in lower-case hex; ends the digest.
   std::string Finish();
 

@@ -72,25 +72,38 @@ StopOnSignals::StopOnSignals() : signals_(StoppingSignals()) {
   pthread_sigmask(SIG_BLOCK, &waited_, &previousMask_);
   Ignore(SIGPIPE);
   Ignore(SIGXFSZ);
-
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kWaiterStack);
-  const int error = pthread_create(&waiter_, &attributes, &StopOnSignals::Wait, this);
-  pthread_attr_destroy(&attributes);
-  if (error != 0) {
-    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-    throw Failed(SystemFailure(Action::kStartSignalWaiter, {}, error));
-  }
 }
 
 StopOnSignals::~StopOnSignals() {
+  if (!waiting_.load()) return;
   sigval self{};
   self.sival_ptr = this;
   // Should the wake-up not be queued (the queue of pending signals full), cancel the thread in its
   // wait instead.
   if (pthread_sigqueue(waiter_, WakeSignal(), self) != 0) pthread_cancel(waiter_);
   pthread_join(waiter_, nullptr);
+}
+
+void StopOnSignals::StartWaiting() const {
+  if (waiting_.load()) return;
+  std::lock_guard lock(startMutex_);
+  if (!waiting_.load() && startError_ == 0) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kWaiterStack);
+    startError_ = pthread_create(&waiter_, &attributes, &StopOnSignals::Wait, const_cast<StopOnSignals*>(this));
+    pthread_attr_destroy(&attributes);
+    if (startError_ == 0) waiting_.store(true);
+    else pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+  }
+  if (startError_ != 0) throw Failed(SystemFailure(Action::kStartSignalWaiter, {}, startError_));
+}
+
+void StopOnSignals::TakePending() const {
+  static constexpr timespec kNoWait{0, 0};
+  siginfo_t info{};
+  const int signal = sigtimedwait(&signals_, &info, &kNoWait);
+  if (signal > 0) const_cast<StopOnSignals*>(this)->Take(signal);
 }
 
 void* StopOnSignals::Wait(void* self) {
@@ -128,6 +141,7 @@ void StopOnSignals::Take(int signal) {
 }
 
 void StopOnSignals::OnSignal(std::function<void(int)> callback) {
+  StartWaiting();
   std::lock_guard lock(mutex_);
   callback_ = std::move(callback);
   const int signal = received_.load();

@@ -117,7 +117,7 @@ struct Outputs {
         if (traceFile && std::fwrite(bytes.data(), 1, bytes.size(), traceFile->stream()) != bytes.size()) {
           throw Failed(SystemFailure(Action::kWriteOutput, traceFile->target(), errno));
         }
-        if (digest) digest->AddBeside(bytes);  // hashed while the next part is drawn
+        if (digest) digest->Add(bytes);  // hashed here, while the part is still in this core's cache
       });
     }
     const CanvasSize& canvas = job.recipe.canvas;
@@ -139,7 +139,7 @@ struct Outputs {
   std::optional<OutputFile> traceFile, pictureFile;
   std::optional<TraceCanvas> trace;
   std::optional<RasterCanvas> raster;
-  // Last, so that it goes first: its thread may still be hashing the trace's last part.
+  // The trace's parts are hashed into it as they are written.
   std::optional<TraceDigest> digest;
 };
 

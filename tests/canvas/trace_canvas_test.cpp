@@ -41,8 +41,7 @@ TEST(TraceCanvas, HandsOverEveryRecordAcrossBufferBoundaries) {
   for (std::size_t size : chunks) EXPECT_EQ(size % TraceCanvas::kRecordSize, 0u);
 }
 
-// A trace hashed on the digest's own thread, each part while the next is drawn, has the digest of
-// the same bytes hashed in one go: the canvas leaves a part as it is until it hands over the next.
+// A trace hashed part by part as it is drawn has the digest of the same bytes hashed in one go.
 TEST(TraceCanvas, AHashBesideTheDrawingHashesEveryByteAsDrawn) {
   std::vector<std::byte> all;
   TraceDigest beside;

@@ -117,6 +117,24 @@ TEST(StopOnSignals, EverySignalThatWouldEndTheProcessStopsTheDrawingThenEndsIt) 
   }
 }
 
+// Until something can be stopped no thread waits for signals, and a signal that comes meanwhile is
+// not lost: it is received, stops what is stopped later, and ends the process.
+TEST(StopOnSignals, ASignalBeforeAnythingCanBeStoppedIsKept) {
+  Child child([](int report) {
+    StopOnSignals stopper;
+    if (testing::TemporaryDirectory::ListDirectory("/proc/self/task").size() != 1) return 30;
+    kill(getpid(), SIGTERM);
+    if (stopper.received() != SIGTERM) return 31;
+    if (!stopper.token().stop_requested()) return 32;
+    Report(report, 's');
+    stopper.RaiseReceived();
+    return 33;
+  });
+  EXPECT_EQ(child.Read(), 's');
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+}
+
 // As nohup leaves it: a signal ignored when the program starts stays ignored.
 TEST(StopOnSignals, ASignalIgnoredAtTheStartStaysIgnored) {
   Child child([](int report) {
@@ -156,21 +174,24 @@ TEST(StopOnSignals, BrokenPipesAndFileSizeLimitsAreErrorsToReport) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// Where no thread can be had, the stopper says so with an exception the program reports, and the
-// signals are as they were.
+// Where no thread can be had, the stopper says so with an exception the program reports, every
+// time it is asked for a stop, and the signals are as they were.
 TEST(StopOnSignals, AThreadThatCannotStartIsAnErrorToReport) {
   Child child([](int) {
+    StopOnSignals stopper;
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     statm >> pages;
     const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
     const rlimit barely{now + 64 * 1024, RLIM_INFINITY};  // less than the waiting thread's stack
     setrlimit(RLIMIT_AS, &barely);
-    try {
-      StopOnSignals stopper;
-      return 20;
-    } catch (const Failed& failed) {
-      if (failed.failure().action != Action::kStartSignalWaiter || failed.failure().error != EAGAIN) return 21;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        stopper.token();
+        return 20;
+      } catch (const Failed& failed) {
+        if (failed.failure().action != Action::kStartSignalWaiter || failed.failure().error != EAGAIN) return 21;
+      }
     }
     sigset_t blocked;
     pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
