@@ -42,12 +42,12 @@ TEST(TraceCanvas, HandsOverEveryRecordAcrossBufferBoundaries) {
 }
 
 // A trace hashed part by part as it is drawn has the digest of the same bytes hashed in one go.
-TEST(TraceCanvas, AHashBesideTheDrawingHashesEveryByteAsDrawn) {
+TEST(TraceCanvas, AHashPartByPartHashesEveryByteAsDrawn) {
   std::vector<std::byte> all;
-  TraceDigest beside;
+  TraceDigest byParts;
   TraceCanvas trace([&](std::span<const std::byte> part) {
     all.insert(all.end(), part.begin(), part.end());
-    beside.AddBeside(part);
+    byParts.Add(part);
   });
   for (int i = 0; i < 300'000; ++i) {
     trace.SetPenColour(PaletteColour(static_cast<std::int16_t>(i % 16)));
@@ -56,7 +56,7 @@ TEST(TraceCanvas, AHashBesideTheDrawingHashesEveryByteAsDrawn) {
   trace.Flush();
   TraceDigest atOnce;
   atOnce.Add(all);
-  EXPECT_EQ(beside.Finish(), atOnce.Finish());
+  EXPECT_EQ(byParts.Finish(), atOnce.Finish());
 }
 
 }  // namespace
