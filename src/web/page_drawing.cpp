@@ -8,6 +8,7 @@
 
 #include "picture/print_size.h"
 #include "press/picture_description.h"
+#include "web/memory_file_system.h"
 #include "web/png_bytes.h"
 #include "web/png_bytes_reader.h"
 
@@ -18,10 +19,18 @@ double NowMilliseconds() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Where the page's presses keep their tip files: a store of the page's own, in memory, which makes
+// the same accesses in the same order and fails alike, without the browser's file emulation.
+FileSystem& ScratchStore() {
+  static MemoryFileSystem store({PrivateDirectoryBase()});
+  return store;
+}
+
 // Hands `frames` the picture at checkpoints at most every `interval` milliseconds. Only at a
 // checkpoint is the picture one that a stopped press would leave.
 PressSettings ShowingFrames(const RasterCanvas& canvas, CanvasSize size, const FrameSink& frames, double interval) {
   PressSettings settings;
+  settings.fileSystem = &ScratchStore();
   if (!frames) return settings;
   settings.onCheckpoint = [&canvas, size, &frames, interval, last = NowMilliseconds(),
                            readings = std::vector<ClockRun>()](const CheckpointReached& reached) mutable {
