@@ -38,12 +38,13 @@ CodeLengths HuffmanLengths(const SymbolCounts& counts) {
 }  // namespace
 
 CodeLengths LimitedLengths(SymbolCounts counts, int longest) {
-  for (std::size_t s = 0, used = counts.size() - std::ranges::count(counts, 0u); used < 2; ++s) {
+  std::size_t used = counts.size() - static_cast<std::size_t>(std::count(counts.begin(), counts.end(), 0u));
+  for (std::size_t s = 0; used < 2; ++s) {
     if (counts[s] == 0) counts[s] = 1, ++used;
   }
   for (;;) {
     CodeLengths lengths = HuffmanLengths(counts);
-    if (std::ranges::max(lengths) <= longest) return lengths;
+    if (*std::max_element(lengths.begin(), lengths.end()) <= longest) return lengths;
     for (std::uint32_t& count : counts) count = (count + 1) / 2;
   }
 }
