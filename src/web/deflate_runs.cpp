@@ -1,10 +1,10 @@
 #include "web/deflate_runs.h"
 
-#include "web/huffman_code.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
+
+#include "web/huffman_code.h"
 
 namespace plant {
 namespace {
@@ -13,14 +13,14 @@ constexpr std::size_t kLongestCopy = 258;
 constexpr std::size_t kShortestCopy = 3;
 constexpr std::size_t kWindow = 32768;
 constexpr unsigned kEndOfBlock = 256;
-constexpr int kLongestCode = 15;        // of the literal and length code, and of the distance code
-constexpr int kLongestLengthCode = 7;   // of the code the code lengths are written in
+constexpr int kLongestCode = 15;       // of the literal and length code, and of the distance code
+constexpr int kLongestLengthCode = 7;  // of the code the code lengths are written in
 // Blocks are tried a segment of tokens at a time: on the plant's pictures 1024 gave the smallest
-// streams, 3% below 4096 and 7% below 16384 (where one code a block is what zlib does).
+// streams, 3% below 4096 and 7% below 16384 (where zlib, at its default memory, ends a block).
 constexpr std::size_t kSegmentTokens = 1024;
-// A copy from the row above costs some 12 bits more than a run (its distance's code and extra
-// bits), and a run cut short for it tends to go on after it: on the plant's pictures the row above
-// paid best when it reached 32 bytes further than the run.
+// A copy from the row above costs some 10 to 15 bits more than a run (its distance's code and
+// extra bits), and a run cut short for it tends to go on after it: on the plant's pictures the
+// row above paid best when it reached 32 bytes further than the run, some 5% smaller than without.
 constexpr std::size_t kRowAboveLead = 32;
 
 // Length codes 257 to 285 and distance codes 0 to 29: the shortest each stands for, and its extra bits.
@@ -28,13 +28,13 @@ constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  
                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::uint8_t kLengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                             193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                             33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::uint8_t kDistanceExtraBits[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a dynamic block's header gives the lengths of the code-length code.
 constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-
 
 // Bits as deflate packs them, from the least significant; Huffman codes are stored bit-reversed
 // (see CanonicalCodes) so that they go out the same way.
@@ -64,7 +64,8 @@ struct Token {
 };
 
 unsigned LengthCode(std::size_t length) {
-  return static_cast<unsigned>(std::upper_bound(std::begin(kLengthBase), std::end(kLengthBase), length) - std::begin(kLengthBase) - 1);
+  return static_cast<unsigned>(std::upper_bound(std::begin(kLengthBase), std::end(kLengthBase), length) -
+                               std::begin(kLengthBase) - 1);
 }
 
 unsigned DistanceCode(std::size_t distance) {
@@ -198,7 +199,9 @@ BlockCode DynamicCode(const Histogram& histogram) {
   code.headerLengths = 19;
   while (code.headerLengths > 4 && code.lengthCode[kCodeLengthOrder[code.headerLengths - 1]] == 0) --code.headerLengths;
   code.bits += 14 + 3 * code.headerLengths + CodedBits(counts, code.lengthCode);
-  for (const LengthSymbol symbol : code.header) code.bits += symbol.symbol < 16 ? 0 : kRepeatExtraBits[symbol.symbol - 16];
+  for (const LengthSymbol symbol : code.header) {
+    code.bits += symbol.symbol < 16 ? 0 : kRepeatExtraBits[symbol.symbol - 16];
+  }
   return code;
 }
 
@@ -206,7 +209,7 @@ BlockCode DynamicCode(const Histogram& histogram) {
 BlockCode BestCode(Histogram histogram) {
   histogram.literals[kEndOfBlock] = 1;
   BlockCode dynamic = DynamicCode(histogram), fixed = FixedCode(histogram);
-  return dynamic.bits < fixed.bits ? dynamic : fixed;
+  return dynamic.bits < fixed.bits ? std::move(dynamic) : std::move(fixed);
 }
 
 void WriteHeader(BitWriter& bits, const BlockCode& code) {

@@ -7,7 +7,6 @@
 #include <utility>
 
 namespace plant {
-
 namespace {
 
 // The lengths of an optimal prefix code for `counts` (0 for symbols that never come).
@@ -29,7 +28,9 @@ CodeLengths HuffmanLengths(const SymbolCounts& counts) {
   }
   // Every node's parent comes after it, so depths are known from the root (the last node) down.
   std::vector<std::uint8_t> depth(parent.size());
-  for (std::size_t node = parent.size() - 1; node-- > 0;) depth[node] = static_cast<std::uint8_t>(depth[parent[node]] + 1);
+  for (std::size_t node = parent.size() - 1; node-- > 0;) {
+    depth[node] = static_cast<std::uint8_t>(depth[parent[node]] + 1);
+  }
   CodeLengths lengths(counts.size());
   for (std::size_t s = 0; s < counts.size(); ++s) lengths[s] = counts[s] != 0 ? depth[s] : 0;
   return lengths;
@@ -53,7 +54,9 @@ std::vector<std::uint16_t> CanonicalCodes(const CodeLengths& lengths) {
   std::array<std::uint16_t, 16> count{}, next{};
   for (const std::uint8_t length : lengths) ++count[length];
   count[0] = 0;
-  for (int bits = 1; bits < 16; ++bits) next[bits] = static_cast<std::uint16_t>((next[bits - 1] + count[bits - 1]) << 1);
+  for (int bits = 1; bits < 16; ++bits) {
+    next[bits] = static_cast<std::uint16_t>((next[bits - 1] + count[bits - 1]) << 1);
+  }
   std::vector<std::uint16_t> codes(lengths.size());
   for (std::size_t s = 0; s < lengths.size(); ++s) {
     unsigned code = lengths[s] != 0 ? next[lengths[s]]++ : 0, reversed = 0;
