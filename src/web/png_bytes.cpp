@@ -99,7 +99,8 @@ std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32
     const bool international = !IsPlainAscii(text.text);
     PutChunk(out, international ? "iTXt" : compressed ? "zTXt" : "tEXt", TextChunkData(text, compressed, international));
   }
-  PutChunk(out, "IDAT", DeflateRuns(PackedRows(canvas)));
+  const std::size_t rowLength = 1 + (static_cast<std::size_t>(canvas.width()) + 1) / 2;  // the filter byte, then the pixels
+  PutChunk(out, "IDAT", DeflateRuns(PackedRows(canvas), rowLength));
   PutChunk(out, "IEND", {});
   return out;
 }

@@ -2,12 +2,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <vector>
 
+#include "web/deflate_runs.h"
 #include "web/inflate.h"
 
 namespace plant::testing {
@@ -43,6 +45,16 @@ inline void CheckInflateAgreesWithZlib(const std::uint8_t* data, std::size_t siz
       InflateZlib(stream, zlib.bytes.size() - 1).result != InflateResult::kTooLarge) {
     std::abort();
   }
+}
+
+// The page's deflater gives, for any bytes and rows of any length (the first byte picks it, 0 for
+// none), a stream zlib and the page's inflater both give the bytes back from.
+inline void CheckDeflateRoundTrips(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  const std::vector<std::uint8_t> stream = DeflateRuns(bytes, size == 0 ? 0 : data[0] % 64);
+  const Inflated zlib = ZlibVerdict(stream, size);
+  if (zlib.result != InflateResult::kInflated || !std::ranges::equal(zlib.bytes, bytes)) std::abort();
+  if (InflateZlib(stream, size).bytes != zlib.bytes) std::abort();
 }
 
 }  // namespace plant::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/png_reader.h"
+#include "support/process.h"
 #include "picture/png_writer.h"
 #include "picture/recipe_png.h"
 #include "press/version.h"
@@ -74,6 +75,26 @@ TEST(PngBytesTest, ThePagesPictureNamesItsProgramAndSaysWhatItShowsInRussian) {
   EXPECT_EQ(decoded.texts[1], (PngText{"Description", "Растение, нарисованное на странице за 1 нажатие (кроны: 2), "
                                                       "40x30 логических точек в масштабе 1"}));
   EXPECT_EQ(RecipeOfPngBytes(png.bytes, "page.png").program, "plant-page " + std::string(kVersion));
+}
+
+// The page saves its picture without zlib, and it must cost no more than the renderer's with zlib.
+TEST(PngBytesTest, ThePagesPictureIsNoLargerThanTheRenderersOfTheSamePixels) {
+  const testing::TemporaryDirectory directory;
+  PageDrawing drawing({1024, 625, 1});
+  drawing.Press(2, 43200.25f, {}, 0);
+  const Bytes page = drawing.Png().bytes;
+  const std::string rendered = directory.path() + "/rendered.png";
+  const testing::CommandRun run =
+      testing::RunCommand(std::string(PLANT_RENDER) + " -q --answer 2 --clock 43200.25 --size 1024x625 -o " + rendered);
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::ifstream in(rendered, std::ios::binary);
+  const Bytes renderer{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_LE(page.size(), renderer.size()) << "the page's " << page.size() << " bytes, the renderer's " << renderer.size();
+  const DecodedPng fromPage = ReadPng(WriteFile(directory, "page.png", page));
+  const DecodedPng fromRenderer = ReadPng(rendered);
+  EXPECT_EQ(fromPage.width, 1024);
+  EXPECT_EQ(fromPage.height, fromRenderer.height);
+  EXPECT_TRUE(fromPage.pixels == fromRenderer.pixels);  // not printed: a million of them
 }
 
 Bytes LibspngPng(const testing::TemporaryDirectory& directory, const std::vector<PngText>& texts) {
