@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gif_lib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "picture/text_chunks.h"
+#include "press/growth_frames.h"
+
+namespace plant {
+
+// The growth of a picture written as an animated GIF with giflib, frame by frame as it is drawn:
+// the 16 colours of the picture in one global palette (and the unchanged index transparent), each
+// frame only the rectangle that changed, the picture's texts in extensions GIF readers pass over.
+// Every failure throws Failed (Action::kWriteOutput, `target`).
+class GifAnimation {
+ public:
+  GifAnimation(std::FILE* stream, std::string target, int width, int height, bool loop, const std::vector<PngText>& texts);
+  ~GifAnimation();
+  GifAnimation(const GifAnimation&) = delete;
+  GifAnimation& operator=(const GifAnimation&) = delete;
+
+  void Add(const GrowthFrame& frame);
+  // Ends the file; the stream stays open, for its owner to commit.
+  void Finish();
+
+ private:
+  void Check(int result) const;
+  void PutText(const PngText& text);
+
+  std::string target_;
+  GifFileType* gif_ = nullptr;
+};
+
+}  // namespace plant
