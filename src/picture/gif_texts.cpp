@@ -19,13 +19,17 @@ constexpr long long kMostFrames = 100'000;
 struct Reading {
   std::FILE* file = nullptr;
   int error = 0;  // the errno of a read that failed
+  bool ended = false;
 };
 
 int ReadFromFile(GifFileType* gif, GifByteType* into, int size) {
   auto* reading = static_cast<Reading*>(gif->UserData);
   errno = 0;
   const std::size_t got = std::fread(into, 1, static_cast<std::size_t>(size), reading->file);
-  if (got < static_cast<std::size_t>(size) && std::ferror(reading->file)) reading->error = errno != 0 ? errno : EIO;
+  if (got < static_cast<std::size_t>(size)) {
+    if (std::ferror(reading->file)) reading->error = errno != 0 ? errno : EIO;
+    reading->ended = true;
+  }
   return static_cast<int>(got);
 }
 
@@ -67,7 +71,8 @@ class GifWalk {
   [[noreturn]] void Fail(Failure failure) const { throw Failed(std::move(failure)); }
   [[noreturn]] void Fail(int gifError) const {
     if (reading_.error != 0) Fail(SystemFailure(Action::kReadPicture, path_, reading_.error));
-    if (gifError == D_GIF_ERR_READ_FAILED) Fail(OwnFailure(Action::kReadPicture, path_, Reason::kEndsEarly));
+    // giflib names the part it missed; a file cut short is said as such whatever that part was.
+    if (reading_.ended || gifError == D_GIF_ERR_READ_FAILED) Fail(OwnFailure(Action::kReadPicture, path_, Reason::kEndsEarly));
     if (gifError == D_GIF_ERR_NOT_ENOUGH_MEM) Fail(OwnFailure(Action::kReadPicture, path_, Reason::kOutOfMemory));
     const char* words = GifErrorString(gifError);
     Fail(OwnFailure(Action::kReadPicture, path_, Reason::kDamaged, 0, words != nullptr ? words : "giflib cannot read it"));
