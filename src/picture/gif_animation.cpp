@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "failure/failure.h"
+#include "picture/gif_texts.h"
 
 namespace plant {
 namespace {
@@ -68,7 +69,7 @@ void GifAnimation::PutText(const PngText& text) {
   data.push_back('\0');
   data += text.text;
   Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
-  Check(EGifPutExtensionBlock(gif_, 11, "PLANTTXT1.0"));
+  Check(EGifPutExtensionBlock(gif_, static_cast<int>(kGifTextApplication.size()), kGifTextApplication.data()));
   for (std::size_t at = 0; at < data.size(); at += 255) {
     const std::size_t size = std::min<std::size_t>(255, data.size() - at);
     Check(EGifPutExtensionBlock(gif_, static_cast<int>(size), data.data() + at));
