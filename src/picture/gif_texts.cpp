@@ -130,8 +130,6 @@ class GifWalk {
 
 }  // namespace
 
-bool IsGifSignature(std::string_view bytes) { return bytes == "GIF87a" || bytes == "GIF89a"; }
-
 std::vector<PngText> ReadGifTexts(const std::string& path, const PngTextLimits& limits, std::stop_token stop) {
   GifWalk walk(path, limits, std::move(stop));
   return walk.Texts();

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -103,16 +102,6 @@ std::optional<RenderExit> SharedDestination(const RenderOptions& options) {
   return std::nullopt;
 }
 
-// The animation's length: from one second to ten minutes.
-Checked<double> ParseDuration(const std::string& text) {
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 1 && seconds <= 600)) {
-    return {std::nullopt, "--duration takes seconds from 1 to 600, not \"" + ShownSafely(text) + "\""};
-  }
-  return {seconds, {}};
-}
-
 // The rules between options: which go together and what they need. Nothing if they hold.
 std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   const RenderOptions& options = line.options;
@@ -183,9 +172,10 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
   }
   if (line.Given("--scratch-dir")) options.scratchDirectory = line.scratch;
   if (line.Given("--duration")) {
-    const Checked<double> seconds = ParseDuration(line.duration);
-    if (!seconds.value) return Usage(seconds.refusal);
-    options.growth.seconds = *seconds.value;
+    // From one second to ten minutes.
+    const SecondsRead read = ParseSeconds(line.duration, "--duration", 1, 600);
+    if (!read.seconds) return Usage(read.refusal);
+    options.growth.seconds = *read.seconds;
   }
   return options;
 }

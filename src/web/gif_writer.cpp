@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "picture/gif_texts.h"
+#include "picture/gif_text_extension.h"
 
 namespace plant {
 namespace {
