@@ -158,7 +158,7 @@ std::optional<plant::Failure> KeptPicture::SaveGrowth(const QString& path, plant
   const plant::Recipe& recipe = drawing_.recipe();
   try {
     plant::OutputFile file(target);
-    plant::GifAnimation gif(file.stream(), target, canvas_.width(), canvas_.height(), false, carried);
+    plant::GifAnimation gif(file.stream(), target, false, std::move(carried));
     plant::PressSettings settings;
     settings.stop = stop;
     const std::optional<plant::Failure> failure =

@@ -25,13 +25,16 @@ int WriteToStream(GifFileType* gif, const GifByteType* bytes, int size) {
 
 }  // namespace
 
-GifAnimation::GifAnimation(std::FILE* stream, std::string target, int width, int height, bool loop,
-                           const std::vector<PngText>& texts)
-    : target_(std::move(target)) {
+GifAnimation::GifAnimation(std::FILE* stream, std::string target, bool loop, std::vector<PngText> texts)
+    : target_(std::move(target)), loop_(loop), texts_(std::move(texts)) {
   int error = 0;
   gif_ = EGifOpen(stream, WriteToStream, &error);
   if (gif_ == nullptr) FailWriting(target_, error);
   EGifSetGifVersion(gif_, true);
+}
+
+void GifAnimation::Begin(int width, int height) {
+  begun_ = true;
   GifColorType colours[kGrowthPaletteSize];
   for (int index = 0; index < kGrowthPaletteSize; ++index) {
     const Rgb colour = GrowthPaletteColour(index);
@@ -42,7 +45,7 @@ GifAnimation::GifAnimation(std::FILE* stream, std::string target, int width, int
   const int result = EGifPutScreenDesc(gif_, width, height, 8, 0, palette);
   GifFreeMapObject(palette);
   Check(result);
-  if (loop) {
+  if (loop_) {
     // The Netscape extension every player knows: start again, for ever (a count of 0).
     const GifByteType forever[] = {1, 0, 0};
     Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
@@ -50,7 +53,7 @@ GifAnimation::GifAnimation(std::FILE* stream, std::string target, int width, int
     Check(EGifPutExtensionBlock(gif_, sizeof forever, forever));
     Check(EGifPutExtensionTrailer(gif_));
   }
-  for (const PngText& text : texts) PutText(text);
+  for (const PngText& text : texts_) PutText(text);
 }
 
 GifAnimation::~GifAnimation() {
@@ -78,6 +81,7 @@ void GifAnimation::PutText(const PngText& text) {
 }
 
 void GifAnimation::Add(const GrowthFrame& frame) {
+  if (!begun_) Begin(frame.width, frame.height);
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;  // each frame draws over the ones before
   control.UserInputFlag = false;
@@ -93,6 +97,7 @@ void GifAnimation::Add(const GrowthFrame& frame) {
 }
 
 void GifAnimation::Finish() {
+  if (!begun_) throw Failed(OwnFailure(Action::kWriteOutput, target_, Reason::kProgramFault, 0, "an animation without frames"));
   int error = 0;
   GifFileType* gif = gif_;
   gif_ = nullptr;

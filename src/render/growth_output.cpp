@@ -11,8 +11,7 @@ std::optional<Failure> WriteGrowth(OutputFile& file, const Recipe& recipe, const
                                    std::optional<std::uint64_t> measured) {
   std::vector<PngText> carried;
   for (const auto& [keyword, text] : texts.texts) carried.push_back({keyword, text});
-  GifAnimation gif(file.stream(), file.target(), recipe.canvas.width * recipe.canvas.scale,
-                   recipe.canvas.height * recipe.canvas.scale, options.loop, carried);
+  GifAnimation gif(file.stream(), file.target(), options.loop, std::move(carried));
   std::optional<Failure> failure =
       DrawGrowth(recipe, name, options, settings, [&](const GrowthFrame& frame) { gif.Add(frame); }, measured);
   if (failure) return failure;

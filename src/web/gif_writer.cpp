@@ -80,7 +80,7 @@ void Compress(const std::vector<std::uint8_t>& indices, std::vector<std::uint8_t
 
 }  // namespace
 
-GifWriter::GifWriter(int width, int height, bool loop, const std::vector<PngText>& texts) {
+void GifWriter::Begin(int width, int height) {
   for (char c : std::string_view("GIF89a")) Byte(static_cast<std::uint8_t>(c));
   Word(width), Word(height);
   Byte(0xF4), Byte(0), Byte(0);  // a global palette of 2^5 colours, 8 bits a primary; background 0
@@ -88,8 +88,8 @@ GifWriter::GifWriter(int width, int height, bool loop, const std::vector<PngText
     const Rgb colour = GrowthPaletteColour(index);
     Byte(colour.red), Byte(colour.green), Byte(colour.blue);
   }
-  if (loop) Application("NETSCAPE2.0", {1, 0, 0});  // start again, for ever
-  for (const PngText& text : texts) {
+  if (loop_) Application("NETSCAPE2.0", {1, 0, 0});  // start again, for ever
+  for (const PngText& text : texts_) {
     std::vector<std::uint8_t> data(text.keyword.begin(), text.keyword.end());
     data.push_back(0);
     data.insert(data.end(), text.text.begin(), text.text.end());
@@ -115,6 +115,7 @@ void GifWriter::Application(const char* identifier, const std::vector<std::uint8
 }
 
 void GifWriter::Add(const GrowthFrame& frame) {
+  if (bytes_.empty()) Begin(frame.width, frame.height);
   // Drawn over the frames before; the unchanged index lets them show through.
   Byte(0x21), Byte(0xF9), Byte(4), Byte(0x05), Word(frame.centiseconds), Byte(kUnchangedIndex), Byte(0);
   Byte(0x2C), Word(frame.left), Word(frame.top), Word(frame.width), Word(frame.height), Byte(0);
@@ -129,7 +130,7 @@ std::vector<std::uint8_t> GifWriter::Finish() {
 
 std::vector<std::uint8_t> GrowthGif(const Recipe& recipe, const GrowthOptions& options, const std::vector<PngText>& texts,
                                     const PressSettings& settings) {
-  GifWriter gif(recipe.canvas.width * recipe.canvas.scale, recipe.canvas.height * recipe.canvas.scale, options.loop, texts);
+  GifWriter gif(options.loop, texts);
   const std::optional<Failure> failure =
       DrawGrowth(recipe, "the picture", options, settings, [&](const GrowthFrame& frame) { gif.Add(frame); });
   if (failure) throw Failed(*failure);

@@ -13,20 +13,23 @@ namespace plant {
 // An animated GIF built in memory, for the page, which has no giflib: the same file the renderer
 // writes (one palette of the picture's 16 colours and the unchanged index, transparent; each frame
 // the rectangle that changed; the texts in the program's own extensions), compressed by a small
-// LZW of its own.
+// LZW of its own. The first frame is the whole canvas, and gives the animation its size.
 class GifWriter {
  public:
-  GifWriter(int width, int height, bool loop, const std::vector<PngText>& texts);
+  GifWriter(bool loop, std::vector<PngText> texts) : loop_(loop), texts_(std::move(texts)) {}
   void Add(const GrowthFrame& frame);
   // The whole file; the writer is spent.
   std::vector<std::uint8_t> Finish();
 
  private:
+  void Begin(int width, int height);
   void Byte(std::uint8_t byte) { bytes_.push_back(byte); }
   void Word(int value);
   void Text(const std::uint8_t* data, std::size_t size);
   void Application(const char* identifier, const std::vector<std::uint8_t>& data);
 
+  bool loop_;
+  std::vector<PngText> texts_;
   std::vector<std::uint8_t> bytes_;
 };
 

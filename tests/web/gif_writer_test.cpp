@@ -46,7 +46,7 @@ TEST(PageGif, DecodesToTheRenderersFrames) {
 // many times over; every frame still decodes to its pixels.
 TEST(PageGif, CompressesAnyPixelsGiflibCanRead) {
   const int width = 300, height = 200;
-  plant::GifWriter writer(width, height, false, {});
+  plant::GifWriter writer(false, {});
   std::vector<std::vector<std::uint8_t>> frames;
   std::uint32_t seed = 12345;
   for (int kind = 0; kind < 3; ++kind) {
