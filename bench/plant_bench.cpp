@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <gif_lib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +126,38 @@ void RendererStart(benchmark::State& state) {
   }
 }
 BENCHMARK(RendererStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The growth of a press as an animated GIF beside the still picture of the same press: its time,
+// its frames and its size.
+const std::vector<std::string> kGrowthPress = {"--answer", "2", "--clock", "43200.25", "--size", "1024x625"};
+
+void RendererStill(benchmark::State& state) {
+  std::vector<std::string> arguments = kGrowthPress;
+  arguments.insert(arguments.end(), {"--output", "/tmp/plant-bench-still.png"});
+  for (auto _ : state) {
+    if (RunRenderer(arguments) < 0) state.SkipWithError("plant-render failed");
+  }
+  std::remove("/tmp/plant-bench-still.png");
+}
+BENCHMARK(RendererStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RendererGrowth(benchmark::State& state) {
+  const char* path = "/tmp/plant-bench-growth.gif";
+  std::vector<std::string> arguments = kGrowthPress;
+  arguments.insert(arguments.end(), {"--animation", path});
+  for (auto _ : state) {
+    if (RunRenderer(arguments) < 0) state.SkipWithError("plant-render failed");
+  }
+  int error = 0;
+  if (GifFileType* gif = DGifOpenFileName(path, &error)) {
+    if (DGifSlurp(gif) == GIF_OK) state.counters["frames"] = gif->ImageCount;
+    DGifCloseFile(gif, &error);
+  }
+  struct stat status {};
+  if (stat(path, &status) == 0) state.counters["MB"] = static_cast<double>(status.st_size) / 1e6;
+  std::remove(path);
+}
+BENCHMARK(RendererGrowth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The stages, one by one, at 1024 x 768.
 void ProfileSampling(benchmark::State& state) {
@@ -254,6 +288,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     if (at("ScalarKernel") > 0 && at("RendererStart") > 0) {
       std::printf("a run with nothing to draw / scalar outline kernel: %.3f\n", at("RendererStart") / at("ScalarKernel"));
+    }
+    if (at("RendererStill") > 0 && at("RendererGrowth") > 0) {
+      std::printf("growth as a GIF / still picture (answer 2, 1024x625; at most 10): %.2f\n",
+                  at("RendererGrowth") / at("RendererStill"));
     }
     if (at("CrownAccessFloor") > 0 && at("CrownRepetition") > 0) {
       std::printf("a crown / the floor of its 248 scratch-file accesses: %.2f\n", at("CrownRepetition") / at("CrownAccessFloor"));

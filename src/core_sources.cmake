@@ -30,4 +30,5 @@ set(plant_shared_press_sources
   ${here}/press/option_rules.cpp
   ${here}/press/recipe.cpp
   ${here}/press/picture_description.cpp
+  ${here}/press/growth_frames.cpp
 )

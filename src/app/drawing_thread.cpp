@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/paced_press.h"
 #include "failure/thrown_failure.h"
 
 namespace {
@@ -81,7 +82,7 @@ void DrawingThread::Start(double IterationCount, std::optional<float> frozenCloc
   stop_ = std::stop_source();
   running.Add(this, stop_);
   try {
-    thread_ = std::jthread([this, &running, IterationCount, frozenClock, finished, stop = stop_.get_token()] {
+    thread_ = std::jthread([this, &running, IterationCount, frozenClock, finished, stop = stop_.get_token(), pace = pace_] {
       onDrawingThread = true;
       plant::PressSettings settings;
       settings.frozenClock = frozenClock;
@@ -89,7 +90,8 @@ void DrawingThread::Start(double IterationCount, std::optional<float> frozenCloc
       plant::LiveCanvas live(canvas_, frames_);
       plant::PressOutcome outcome{plant::PressResult::kFailed, std::nullopt};
       try {
-        outcome = drawing_.Press(live, IterationCount, settings);
+        outcome = pace ? PressAtPace(canvas_, drawing_, frames_, IterationCount, settings, *pace)
+                       : drawing_.Press(live, IterationCount, settings);
       } catch (...) {  // no failure of the drawing's own: it has stopped, and its files are gone
         outcome.failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
       }

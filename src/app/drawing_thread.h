@@ -26,6 +26,8 @@ class DrawingThread {
   ~DrawingThread() { Stop(); }
 
   void Start(double IterationCount, std::optional<float> frozenClock, Finished finished);
+  // Draws each press after this at a pace a person can follow, over `seconds` (none: at full speed).
+  void SetPace(std::optional<double> seconds) { pace_ = seconds; }
   // Asks the drawing to stop and waits for it; the scratch files are gone when this returns.
   void Stop();
   // Waits for a drawing that has said it finished.
@@ -43,6 +45,7 @@ class DrawingThread {
   plant::RasterCanvas& canvas_;
   plant::Drawing& drawing_;  // used by the drawing thread alone while it runs
   plant::FrameExchange frames_;
+  std::optional<double> pace_;
   std::stop_source stop_;  // the running drawing's
   std::jthread thread_;
 };

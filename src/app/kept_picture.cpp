@@ -1,8 +1,11 @@
 #include "app/kept_picture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,9 +16,11 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "failure/framed_failure.h"
 #include "picture/canvas_png.h"
+#include "picture/gif_animation.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
 #include "press/picture_description.h"
@@ -26,11 +31,80 @@ QString KeptPicture::SuggestedPath() {
   return folder + "/plant-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".png";
 }
 
+namespace {
+
+const char* const kPngFilter = "Рисунки PNG (*.png)";
+const char* const kGifFilter = "Анимация роста GIF (*.gif)";
+
+// While the growth is made: Escape stops it, and every other key, click and close waits, so that
+// nothing else starts meanwhile.
+class EscapeOnly : public QObject {
+ public:
+  explicit EscapeOnly(plant::StopSource& stop) : stop_(stop) { qApp->installEventFilter(this); }
+  ~EscapeOnly() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop_.request_stop();
+        event->accept();  // taken here, so that no shortcut of the window fires
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Close:
+        event->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  plant::StopSource& stop_;
+};
+
+}  // namespace
+
+std::optional<plant::Failure> KeptPicture::SaveGrowthWaiting(const QString& path, bool& stopped) const {
+  plant::StopSource stop;
+  std::optional<plant::Failure> failure;
+  QEventLoop waiting;
+  EscapeOnly escape(stop);
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  std::thread maker([&] {
+    try {
+      failure = SaveGrowth(path, stop.get_token());
+    } catch (const std::bad_alloc&) {
+      failure = plant::OwnFailure(plant::Action::kWriteOutput, path.toStdString(), plant::Reason::kOutOfMemory);
+    }
+    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  waiting.exec();
+  maker.join();
+  QGuiApplication::restoreOverrideCursor();
+  stopped = stop.stop_requested();
+  return failure;
+}
+
 bool KeptPicture::SaveAs(QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Сохранить рисунок"), SuggestedPath(),
-                                                    QString::fromUtf8("Рисунки PNG (*.png)"));
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Сохранить рисунок"), SuggestedPath(),
+                                              QString::fromUtf8(kPngFilter) + ";;" + QString::fromUtf8(kGifFilter), &filter);
   if (path.isEmpty()) return false;
-  const std::optional<plant::Failure> failure = Save(path);
+  bool growth = path.endsWith(".gif", Qt::CaseInsensitive);
+  if (!growth && filter == QString::fromUtf8(kGifFilter)) {
+    // The growth asked for under the picture's suggested name: the name says GIF instead.
+    if (path.endsWith(".png", Qt::CaseInsensitive)) path.chop(4);
+    path += ".gif";
+    growth = true;
+  }
+  bool stopped = false;
+  const std::optional<plant::Failure> failure = growth ? SaveGrowthWaiting(path, stopped) : Save(path);
+  if (stopped) return false;  // with Escape: nothing written, nothing to say
   if (!failure) return true;
   if (failure->action == plant::Action::kKeepRecipe) {
     QMessageBox::warning(parent, parent->windowTitle(),
@@ -62,6 +136,40 @@ std::optional<plant::Failure> KeptPicture::Save(const QString& path) const {
     return plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kOutOfMemory);
   }
   return texts.recipeLeftOut;
+}
+
+std::optional<plant::Failure> KeptPicture::SaveGrowth(const QString& path, plant::StopToken stop) const {
+  const std::string target = path.toStdString();
+  struct stat status {};
+  if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    return S_ISDIR(status.st_mode) ? plant::SystemFailure(plant::Action::kWriteOutput, target, EISDIR)
+                                   : plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kNotRegularFile);
+  }
+  const plant::PictureTexts texts = drawing_.TextsOfPicture(plant::PictureDescription(drawing_.recipe(), "в окне"));
+  if (texts.recipeLeftOut) {
+    // The growth is drawn from the recipe: without it there is nothing to write.
+    plant::Failure lost = *texts.recipeLeftOut;
+    lost.action = plant::Action::kWriteOutput;
+    lost.path = target;
+    return lost;
+  }
+  std::vector<plant::PngText> carried;
+  for (const auto& [keyword, text] : texts.texts) carried.push_back({keyword, text});
+  const plant::Recipe& recipe = drawing_.recipe();
+  try {
+    plant::OutputFile file(target);
+    plant::GifAnimation gif(file.stream(), target, false, std::move(carried));
+    plant::PressSettings settings;
+    settings.stop = stop;
+    const std::optional<plant::Failure> failure =
+        plant::DrawGrowth(recipe, target, {}, settings, [&](const plant::GrowthFrame& frame) { gif.Add(frame); });
+    if (failure) return failure;
+    gif.Finish();
+    file.Commit();
+  } catch (const plant::Failed& failed) {
+    return failed.failure();
+  }
+  return std::nullopt;
 }
 
 void KeptPicture::Copy(const QImage& picture) {

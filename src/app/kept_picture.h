@@ -8,11 +8,12 @@
 
 #include "canvas/raster_canvas.h"
 #include "failure/failure.h"
+#include "numeric/stop_request.h"
 #include "press/drawing.h"
 
 // What a person keeps of the window's picture: the picture saved as a PNG that carries its recipe
 // (every press since the window opened, so that plant-render --replay draws it again exactly), or
-// copied to the clipboard as an image.
+// its growth as an animated GIF that carries the same; or the picture copied to the clipboard.
 class KeptPicture {
  public:
   KeptPicture(const plant::RasterCanvas& canvas, const plant::Drawing& drawing) : canvas_(canvas), drawing_(drawing) {}
@@ -24,12 +25,20 @@ class KeptPicture {
   // Writes the canvas to `path`. What it meets is returned: Action::kKeepRecipe when the picture was
   // written without its recipe, any other action when nothing was written.
   std::optional<plant::Failure> Save(const QString& path) const;
+  // Writes the growth of the picture to `path` as an animated GIF, drawn again from its recipe
+  // (which a picture that lost its recipe cannot be: that failure is said). A stop leaves no file.
+  // What the window shows is not touched.
+  std::optional<plant::Failure> SaveGrowth(const QString& path, plant::StopToken stop) const;
   // A name for today's picture, in the user's pictures folder: plant-YYYYMMDD-HHMMSS.png.
   static QString SuggestedPath();
 
   static void Copy(const QImage& picture);
 
  private:
+  // SaveGrowth beside the window, which stays as it is, shows a busy pointer and takes only
+  // Escape, to stop it.
+  std::optional<plant::Failure> SaveGrowthWaiting(const QString& path, bool& stopped) const;
+
   const plant::RasterCanvas& canvas_;
   const plant::Drawing& drawing_;  // its recipe: every press since the window opened
 };

@@ -84,8 +84,17 @@ std::variant<Form1::Options, plant::CommandLineExit> ReadOptions(int argc, const
   std::string clock;
   app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight, for reproducible pictures")
       ->option_text("SECONDS");
+  std::string pace;
+  app.add_option("--pace", pace, "Show each press growing over SECONDS, at a pace a person can follow")
+      ->option_text("SECONDS");
   if (std::optional<plant::CommandLineExit> done = plant::ReadCommandLine(app, argc, argv)) return *done;
   Form1::Options options;
+  if (app.count("--pace") > 0) {
+    // From a tenth of a second to ten minutes.
+    const plant::SecondsRead read = plant::ParseSeconds(pace, "--pace", 0.1, 600);
+    if (!read.seconds) return plant::BadUsage("plant", read.refusal);
+    options.pace = read.seconds;
+  }
   if (app.count("--clock") > 0) {
     const plant::Checked<float> seconds = plant::ParseClock(clock);
     if (!seconds.value) return plant::BadUsage("plant", seconds.refusal);

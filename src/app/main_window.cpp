@@ -78,6 +78,7 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   drawing_ = std::make_unique<plant::Drawing>("plant " + std::string(plant::kVersion),
                                               plant::CanvasSize{canvas_->width() / scale, canvas_->height() / scale, scale});
   drawingThread_ = std::make_unique<DrawingThread>(*canvas_, *drawing_);
+  drawingThread_->SetPace(options_.pace);
   kept_ = std::make_unique<KeptPicture>(*canvas_, *drawing_);
 
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form1::SavePicture);

@@ -22,6 +22,7 @@ class Form1 : public QWidget {
  public:
   struct Options {
     std::optional<float> frozenClock;  // seconds since midnight; the live clock if unset
+    std::optional<double> pace;        // seconds a press is shown growing over; at full speed if unset
   };
 
   explicit Form1(Options options = {}, QWidget* parent = nullptr);

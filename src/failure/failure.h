@@ -64,6 +64,7 @@ enum class Reason : std::uint8_t {
   kBreaksRecipeRules,     // recipe: the rule a recipe to be written breaks (or detail)
   kUnrepeatableEnding,    // number: the press, from 1, that ended in a way no replay repeats
   kOutOfMemory,
+  kTooManyFrames,         // number: the most frames of an animation
   kProgramFault,          // detail: the fault, in the program's own English; stays last
 };
 

@@ -99,6 +99,7 @@ constexpr ReasonWords kReasonWords[] = {
     {Reason::kUnrepeatableEnding, "press {number} ended in a way that cannot be drawn again",
      "нажатие {number} прервано так, что его не повторить"},
     {Reason::kOutOfMemory, "out of memory", "не хватает памяти"},
+    {Reason::kTooManyFrames, "it has more than {number} frames", "в нём больше {number} кадров"},
     {Reason::kProgramFault, "a fault of the program: {detail}", "ошибка в программе: {detail}"},
 };
 

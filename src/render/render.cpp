@@ -22,7 +22,9 @@
 #include "press/answer.h"
 #include "press/drawing.h"
 #include "press/recipe.h"
+#include "press/growth_canvas.h"
 #include "press/version.h"
+#include "render/growth_output.h"
 #include "render/progress.h"
 
 namespace plant {
@@ -112,6 +114,7 @@ struct Outputs {
     if (options.digest) digest.emplace();
     if (!options.trace.empty()) traceFile.emplace(options.trace, signals.token());
     if (!options.output.empty()) pictureFile.emplace(options.output, signals.token());
+    if (!options.animation.empty()) animationFile.emplace(options.animation, signals.token());
     if (traceFile || digest) {
       trace.emplace([this](std::span<const std::byte> bytes) {
         if (traceFile && std::fwrite(bytes.data(), 1, bytes.size(), traceFile->stream()) != bytes.size()) {
@@ -121,7 +124,9 @@ struct Outputs {
       });
     }
     const CanvasSize& canvas = job.recipe.canvas;
-    if (pictureFile) raster.emplace(canvas.width, canvas.height, canvas.scale);
+    if (pictureFile || animationFile) raster.emplace(canvas.width, canvas.height, canvas.scale);
+    // The pixels of an animation's press measure its growth as they are drawn.
+    if (animationFile) growth.emplace(*raster, canvas.scale / 15.0);
   }
   Outputs(const Outputs&) = delete;
   Outputs& operator=(const Outputs&) = delete;
@@ -129,6 +134,11 @@ struct Outputs {
   // Draws with whichever canvases the outputs need: pixels, a trace, or both.
   template <class Draw>
   auto DrawOn(Draw&& draw) {
+    if (growth && trace) {
+      TeeCanvas both(*growth, *trace);
+      return draw(both);
+    }
+    if (growth) return draw(*growth);
     if (raster && trace) {
       TeeCanvas both(*raster, *trace);
       return draw(both);
@@ -136,9 +146,10 @@ struct Outputs {
     return raster ? draw(*raster) : draw(*trace);
   }
 
-  std::optional<OutputFile> traceFile, pictureFile;
+  std::optional<OutputFile> traceFile, pictureFile, animationFile;
   std::optional<TraceCanvas> trace;
   std::optional<RasterCanvas> raster;
+  std::optional<GrowthCanvas> growth;
   // The trace's parts are hashed into it as they are written.
   std::optional<TraceDigest> digest;
 };
@@ -170,21 +181,31 @@ int TerminalColumns() {
   return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
+// What a drawing of `presses` presses draws with: its progress shown, each press's label led by
+// `stage` when it is not the picture's own drawing.
+PressSettings SettingsShowing(Progress& progress, const RenderOptions& options, const StopOnSignals& signals,
+                              std::size_t presses, std::string stage) {
+  PressSettings settings;
+  settings.scratchDirectory = options.scratchDirectory;
+  settings.stop = signals.token();
+  settings.onCheckpoint = [&progress](const CheckpointReached& reached) { progress.AtCheckpoint(reached.number); };
+  settings.onPress = [&progress, presses, stage = std::move(stage)](std::size_t n, double crowns) {
+    progress.Clear();
+    std::string label = presses > 1 ? "press " + std::to_string(n + 1) + " of " + std::to_string(presses) : "";
+    if (!stage.empty()) label = label.empty() ? stage : stage + ", " + label;
+    progress.BeginPress(crowns, label);
+  };
+  return settings;
+}
+
 // Draws the press, or every press of the recipe in order; the generator carries over from press
 // to press, as in the window.
 int DrawPresses(Drawing& drawing, const Job& job, Outputs& outputs, const RenderOptions& options,
                 StopOnSignals& signals) {
   Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
   const std::size_t presses = job.replay ? job.recipe.presses.size() : 1;
-  PressSettings settings;
+  PressSettings settings = SettingsShowing(progress, options, signals, presses, "");
   settings.frozenClock = job.replay ? std::nullopt : options.clock;
-  settings.scratchDirectory = options.scratchDirectory;
-  settings.stop = signals.token();
-  settings.onCheckpoint = [&](const CheckpointReached& reached) { progress.AtCheckpoint(reached.number); };
-  settings.onPress = [&](std::size_t n, double crowns) {
-    progress.Clear();
-    progress.BeginPress(crowns, presses > 1 ? "press " + std::to_string(n + 1) + " of " + std::to_string(presses) : "");
-  };
   std::optional<Failure> failure;
   if (job.replay) {
     const std::string name = options.replay == "-" ? "standard input" : options.replay;
@@ -216,6 +237,24 @@ void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job) {
   if (outputs.digest) std::printf("%s\n", outputs.digest->Finish().c_str());
 }
 
+// Draws the growth of the picture just drawn again, frame by frame, into its animation.
+int MakeAnimation(Outputs& outputs, const Drawing& drawing, const Job& job, const RenderOptions& options,
+                  StopOnSignals& signals) {
+  const PictureTexts texts = drawing.TextsOfPicture(job.description);
+  if (texts.recipeLeftOut) {
+    Say(InEnglish(*texts.recipeLeftOut) + "; the growth cannot be drawn again without it");
+    return kExitFailure;
+  }
+  Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
+  const PressSettings settings = SettingsShowing(progress, options, signals, drawing.recipe().presses.size(), "the growth");
+  const std::string name = job.replay ? (options.replay == "-" ? "standard input" : options.replay) : "the press";
+  const std::optional<Failure> failure = WriteGrowth(*outputs.animationFile, drawing.recipe(), name, texts, options.growth,
+                                                     settings, outputs.growth->count());
+  progress.Clear();
+  if (signals.received() != 0) return kExitFailure;
+  return Judged(failure);
+}
+
 }  // namespace
 
 int Render(const RenderOptions& options, StopOnSignals& signals) {
@@ -225,6 +264,9 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
   Outputs outputs(options, job, signals);
   Drawing drawing(kProgram, job.recipe.canvas);
   if (const int status = DrawPresses(drawing, job, outputs, options, signals); status != kExitDrawn) return status;
+  if (outputs.animationFile) {
+    if (const int status = MakeAnimation(outputs, drawing, job, options, signals); status != kExitDrawn) return status;
+  }
   CommitOutputs(outputs, drawing, job);
   return kExitDrawn;
 }

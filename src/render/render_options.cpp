@@ -25,21 +25,22 @@ constexpr const char* kFooter =
     "SIGTERM, SIGHUP and the like) stops the drawing, removes its scratch files and leaves any\n"
     "earlier output file untouched, then ends the process by that signal.\n\n"
     "Every PNG carries the recipe of its picture; --replay draws a picture again from it, at any\n"
-    "--scale, exactly. On a terminal, long work shows its progress on standard error.\n\n"
+    "--scale, exactly; so does every animation --animation writes. On a terminal, long work shows its progress on standard error.\n\n"
     "Examples:\n"
     "  plant-render --answer 3 --clock 43200.25 --output plant.png\n"
-    "  plant-render --replay plant.png --scale 4 --output plant-sharp.png";
+    "  plant-render --replay plant.png --scale 4 --output plant-sharp.png\n"
+    "  plant-render --answer 3 --clock 43200.25 --animation growth.gif --loop";
 
 RenderExit Usage(const std::string& message) { return BadUsage("plant-render", message); }
 
-// A name whose extension says another format than PNG; a name without one (a device, "-") is fine.
-bool NamesAnotherFormat(const std::string& path) {
+// A name whose extension says another format than `own`; a name without one (a device, "-") is fine.
+bool NamesAnotherFormat(const std::string& path, const char* own = ".png") {
   const std::string name = path.substr(path.rfind('/') + 1);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
   std::string extension = name.substr(dot);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension != ".png";
+  return extension != own;
 }
 
 // The command line as CLI11 reads it, before the options' own rules are applied. Every option may
@@ -47,7 +48,7 @@ bool NamesAnotherFormat(const std::string& path) {
 struct CommandLine {
   CLI::App app{kDescription, "plant-render"};
   RenderOptions options;
-  std::string clock, size = "1024x768", scale = "1", scratch;
+  std::string clock, size = "1024x768", scale = "1", scratch, duration;
   bool progress = false, quiet = false;
 
   CommandLine() {
@@ -63,6 +64,12 @@ struct CommandLine {
     app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records (about 259 MB a press)")
         ->option_text("FILE");
     app.add_flag("--digest", options.digest, "Print the SHA-256 of the trace");
+    app.add_option("--animation", options.animation,
+                   "Write the growth of the picture to FILE as an animated GIF that carries its recipe")
+        ->option_text("FILE.gif");
+    app.add_option("--duration", duration, "The animation's length, the finished picture's moment included (default 8)")
+        ->option_text("SECONDS");
+    app.add_flag("--loop", options.growth.loop, "Play the animation again and again instead of once");
     app.add_option("--scratch-dir", scratch, "Keep the scratch files in DIR instead of a private directory")
         ->option_text("DIR");
     app.add_option("--replay", options.replay,
@@ -75,10 +82,30 @@ struct CommandLine {
   bool Given(const char* name) const { return app.count(name) > 0; }
 };
 
+// The animation in a place another output or the replayed picture takes.
+std::optional<RenderExit> SharedDestination(const RenderOptions& options) {
+  if (options.animation.empty()) return std::nullopt;
+  if (!options.replay.empty() && options.replay != "-" && options.animation != kStandardOutput &&
+      (options.animation == options.replay || SameDestination(options.animation, options.replay))) {
+    return Usage("--animation names the picture --replay reads, \"" + ShownSafely(options.replay) +
+                 "\": an output never writes over its input");
+  }
+  for (const std::string* output : {&options.output, &options.trace}) {
+    if (!output->empty() && SameDestination(options.animation, *output)) {
+      return Usage(std::string("--animation and ") + (output == &options.output ? "--output" : "--trace") +
+                   " name the same file, and one would replace the other");
+    }
+  }
+  if (options.digest && SameDestination(options.animation, kStandardOutput)) {
+    return Usage("--digest prints to standard output, where --animation writes too");
+  }
+  return std::nullopt;
+}
+
 // The rules between options: which go together and what they need. Nothing if they hold.
 std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   const RenderOptions& options = line.options;
-  for (const char* name : {"--output", "--trace", "--replay", "--scratch-dir"}) {
+  for (const char* name : {"--output", "--trace", "--animation", "--replay", "--scratch-dir"}) {
     if (line.Given(name) && line.app.get_option(name)->as<std::string>().empty()) {
       return Usage(std::string(name) + (name == std::string("--scratch-dir") ? " needs a directory" : " needs a file name"));
     }
@@ -87,6 +114,14 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
     return Usage("--output writes PNG only: \"" + ShownSafely(options.output) +
                  "\" names another format; give a name that ends in .png");
   }
+  if (!options.animation.empty() && NamesAnotherFormat(options.animation, ".gif")) {
+    return Usage("--animation writes GIF only: \"" + ShownSafely(options.animation) +
+                 "\" names another format; give a name that ends in .gif");
+  }
+  if (options.animation.empty() && (line.Given("--duration") || line.Given("--loop"))) {
+    return Usage("--duration and --loop shape an animation: say --animation too");
+  }
+  if (std::optional<RenderExit> shared = SharedDestination(options)) return shared;
   for (const std::string* output : {&options.output, &options.trace}) {
     // Standard input is read whole before anything is written: only a named picture is at risk.
     if (!options.replay.empty() && options.replay != "-" && !output->empty() && *output != kStandardOutput &&
@@ -108,8 +143,8 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   if (!options.replay.empty() && (line.Given("--answer") || line.Given("--clock") || line.Given("--size"))) {
     return Usage("--replay draws what its recipe says: --answer, --clock and --size do not go with it");
   }
-  if (options.output.empty() && options.trace.empty() && !options.digest) {
-    return Usage("say what to make: --output, --trace or --digest");
+  if (options.output.empty() && options.trace.empty() && !options.digest && options.animation.empty()) {
+    return Usage("say what to make: --output, --trace, --digest or --animation");
   }
   return std::nullopt;
 }
@@ -136,6 +171,12 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
     options.clock = seconds.value;
   }
   if (line.Given("--scratch-dir")) options.scratchDirectory = line.scratch;
+  if (line.Given("--duration")) {
+    // From one second to ten minutes.
+    const SecondsRead read = ParseSeconds(line.duration, "--duration", 1, 600);
+    if (!read.seconds) return Usage(read.refusal);
+    options.growth.seconds = *read.seconds;
+  }
   return options;
 }
 

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "press/command_line.h"
+#include "press/growth_frames.h"
 #include "press/option_rules.h"
 
 namespace plant {
@@ -16,6 +17,8 @@ struct RenderOptions {
   CanvasSize canvas;
   std::string output;  // PNG; empty for none
   std::string trace;   // dot records; empty for none
+  std::string animation;  // the growth as an animated GIF; empty for none
+  GrowthOptions growth;
   bool digest = false;
   std::optional<std::string> scratchDirectory;
   std::string replay;      // a PNG whose recipe to draw again; empty for none

@@ -40,7 +40,9 @@ TEST(WindowCommandLine, TheWindowSaysBadUsageWithoutADisplay) {
                {"-x", "plant: there is no option \"-x\""},
                {"--clock", "plant: --clock needs its SECONDS"},
                {"extra", "plant: takes no argument \"extra\""},
-               {"--clock 1 --clock 2", "plant: --clock is given more than once: give it once"}};
+               {"--clock 1 --clock 2", "plant: --clock is given more than once: give it once"},
+               {"--pace 0", "plant: --pace takes seconds from 0.1 to 600, not \"0\""},
+               {"--pace soon", "plant: --pace takes seconds from 0.1 to 600, not \"soon\""}};
   for (const auto& c : cases) {
     const CommandRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PLANT) + " " + c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.out;

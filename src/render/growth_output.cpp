@@ -1,0 +1,23 @@
+#include "render/growth_output.h"
+
+#include <vector>
+
+#include "picture/gif_animation.h"
+
+namespace plant {
+
+std::optional<Failure> WriteGrowth(OutputFile& file, const Recipe& recipe, const std::string& name, const PictureTexts& texts,
+                                   const GrowthOptions& options, const PressSettings& settings,
+                                   std::optional<std::uint64_t> measured) {
+  std::vector<PngText> carried;
+  for (const auto& [keyword, text] : texts.texts) carried.push_back({keyword, text});
+  GifAnimation gif(file.stream(), file.target(), options.loop, std::move(carried));
+  std::optional<Failure> failure =
+      DrawGrowth(recipe, name, options, settings, [&](const GrowthFrame& frame) { gif.Add(frame); }, measured);
+  if (failure) return failure;
+  gif.Finish();
+  file.Commit();
+  return std::nullopt;
+}
+
+}  // namespace plant
