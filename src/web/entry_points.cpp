@@ -263,6 +263,27 @@ val Warm(const val&) {
   return val::object();
 }
 
+// The growth of the picture as an animated GIF; without its recipe there is none, and the words
+// say why.
+val Growth(const val& request) {
+  val reply = val::object();
+  reply.set("bytes", val::null());
+  try {
+    const plant::PagePng gif = drawing->GrowthGif();
+    if (gif.recipeLeftOut) {
+      reply.set("words", plant::FramedInRussian(plant::Interrupted::kSaving, *gif.recipeLeftOut));
+    } else {
+      reply.set("bytes", CopyOf(gif.bytes.data(), gif.bytes.size()));
+    }
+  } catch (...) {
+    const std::string name = request["name"].as<std::string>();
+    plant::Failure failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kWriteOutput);
+    failure.path = name;
+    reply.set("words", plant::FramedInRussian(plant::Interrupted::kSaving, failure));
+  }
+  return reply;
+}
+
 val Handle(val request) {
   const std::string type = request["type"].as<std::string>();
   if (type == "open") return OpenRequest(request);
@@ -272,6 +293,7 @@ val Handle(val request) {
   if (type == "rescale") return Rescale(request);
   if (type == "warm") return Warm(request);
   if (type == "save") return Save(request);
+  if (type == "growth") return Growth(request);
   return Failed("unknown request " + type);
 }
 

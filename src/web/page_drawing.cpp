@@ -8,6 +8,7 @@
 
 #include "picture/print_size.h"
 #include "press/picture_description.h"
+#include "web/gif_writer.h"
 #include "web/memory_file_system.h"
 #include "web/png_bytes.h"
 #include "web/png_bytes_reader.h"
@@ -111,6 +112,16 @@ bool PageDrawing::Redraw(CanvasSize size, const FrameSink& frames, double frameM
   if (drawing_.Replay(*canvas, recipe, {}, ShowingFrames(*canvas, size, frames, frameMilliseconds)).failure) return false;
   canvas_ = std::move(canvas);
   return true;
+}
+
+PagePng PageDrawing::GrowthGif() const {
+  const PictureTexts picture = drawing_.TextsOfPicture(PictureDescription(drawing_.recipe(), "на странице"));
+  if (picture.recipeLeftOut) return {{}, picture.recipeLeftOut};
+  std::vector<PngText> texts;
+  for (const auto& [keyword, text] : picture.texts) texts.push_back({keyword, text});
+  PressSettings settings;
+  settings.fileSystem = &ScratchStore();
+  return {plant::GrowthGif(drawing_.recipe(), {}, texts, settings), std::nullopt};
 }
 
 PagePng PageDrawing::Png() const {

@@ -68,6 +68,10 @@ class PageDrawing {
   // the new canvas cannot be had: the picture then stays as it is.
   bool Redraw(CanvasSize size, const FrameSink& frames, double frameMilliseconds);
 
+  // The growth of the picture as an animated GIF that carries its recipe, as the renderer's
+  // --animation makes it; or why it cannot be made (its recipe is lost).
+  PagePng GrowthGif() const;
+
   // The picture as a PNG that carries its recipe.
   PagePng Png() const;
 

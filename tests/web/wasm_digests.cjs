@@ -95,6 +95,15 @@ async function main() {
   Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, clock: "43200.25" }).clock === 43200.25,
         "a frozen clock from the address is read as --clock reads it");
 
+  // The growth of the page's picture as an animated GIF: it carries the recipe, which plant-render
+  // draws again to the same dots.
+  const growth = plant.handle({ type: "growth", name: "growth.gif" });
+  const growthFile = path.join(workDir, "growth.gif");
+  fs.writeFileSync(growthFile, growth.bytes);
+  Check(Buffer.from(growth.bytes.subarray(0, 6)).toString() === "GIF89a" &&
+        Native("--replay", growthFile, "--digest") === Native("--replay", pageFile, "--digest"),
+        "the page's growth GIF carries the recipe of its picture, which plant-render draws again");
+
   // A picture plant-render saved, drawn again by the page.
   const nativeFile = path.join(workDir, "native.png");
   Native("--answer", "3", "--clock", "1234.5", "--output", nativeFile);

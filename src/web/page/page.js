@@ -144,13 +144,17 @@ async function Command1_Click() {
   }
 }
 
-function SavePicture() {
+// Ctrl+S: the picture as a PNG; Ctrl+Shift+S: its growth as an animated GIF. Either downloads.
+function SavePicture(growth = false) {
   if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(page.sayings.stillDrawing) : undefined;
-  const name = SuggestedName();
-  link.Ask({ type: "save", name }).then(({ bytes, words }) => {
+  const name = SuggestedName(growth ? ".gif" : ".png");
+  if (growth) document.body.style.cursor = "progress";
+  link.Ask({ type: growth ? "growth" : "save", name }).then(({ bytes, words, ended }) => {
+    document.body.style.cursor = "";
+    if (ended) return;
     if (bytes) {
       const anchor = document.createElement("a");
-      anchor.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+      anchor.href = URL.createObjectURL(new Blob([bytes], { type: growth ? "image/gif" : "image/png" }));
       anchor.download = name;
       anchor.click();
       setTimeout(() => URL.revokeObjectURL(anchor.href), 60000);
@@ -165,10 +169,10 @@ function CopyPicture() {
   navigator.clipboard.write([new ClipboardItem({ "image/png": png })]).catch(() => {});
 }
 
-function SuggestedName() {
+function SuggestedName(extension = ".png") {
   const now = new Date(), two = (n) => String(n).padStart(2, "0");
   return `plant-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
-         `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
+         `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}${extension}`;
 }
 
 // A picture dropped or opened, drawn again from its recipe. Its size and signature are looked at
@@ -220,6 +224,7 @@ function OfferMenu() {
   if (page.busy) return;
   ShowMenu().then((choice) => {
     if (choice === "save") SavePicture();
+    else if (choice === "growth") SavePicture(true);
     else if (choice === "open") openFile.click();
   });
 }
@@ -231,7 +236,7 @@ function OnKey(event) {
   if (saving) event.preventDefault();  // never the browser's own "save page"
   if (document.querySelector("dialog[open]")) return;
   if (event.key === "Escape") StopDrawing();
-  else if (saving) SavePicture();
+  else if (saving) SavePicture(event.shiftKey);
   else if (copying) {
     event.preventDefault();
     CopyPicture();
