@@ -36,7 +36,8 @@ std::string NoMemoryWords(const plant::RenderOptions& options) {
   if (options.scaleGiven && options.canvas.scale == plant::kLeastScale) {
     return "not enough memory to draw this picture again, even at --scale 0.1";
   }
-  return "not enough memory to draw this picture again at its scale (it keeps its size; a smaller --scale needs less)";
+  const std::string scale = options.scaleGiven ? "--scale " + plant::ScaleText(options.canvas.scale) : "its scale";
+  return "not enough memory to draw this picture again at " + scale + " (it keeps its size; a smaller --scale needs less)";
 }
 
 }  // namespace
