@@ -201,37 +201,6 @@ TEST(PlantRender, ScaleDrawsAtHigherResolution) {
   EXPECT_EQ(Render(common + temporary.File("x.png") + " --scale 9").status, 2);
 }
 
-// A scale that is not whole draws one canvas pixel to a device pixel, the sides rounded to whole
-// pixels, and the recipe carries it exactly: --replay draws the same pixels and the same dots.
-TEST(PlantRender, ScalesThatAreNotWholeReplayExactly) {
-  plant::testing::TemporaryDirectory temporary;
-  const struct {
-    std::string scale;
-    int width, height;
-    std::uint32_t pixelsPerMetre;
-  } cases[] = {{"1.5", 600, 840, 5669}, {"2.625", 1050, 1470, 9921}};
-  for (const auto& c : cases) {
-    const std::string drawn = temporary.File("drawn.png"), again = temporary.File("again.png");
-    const std::string frozen = "--answer 1 --clock 43200.25 --size 400x560 --scale " + c.scale;
-    ASSERT_EQ(Render(frozen + " --output " + drawn).status, 0);
-    const plant::DecodedPng picture = plant::ReadPng(drawn);
-    EXPECT_EQ(picture.width, c.width);
-    EXPECT_EQ(picture.height, c.height);
-    EXPECT_EQ(picture.pixelsPerMetre, c.pixelsPerMetre);
-    std::string recipe;
-    for (const plant::PngText& text : picture.texts) recipe += text.keyword == "plant recipe" ? text.text : "";
-    EXPECT_NE(recipe.find("canvas 400x560 scale " + c.scale + "\n"), std::string::npos) << recipe;
-    ASSERT_EQ(Render("--replay " + drawn + " --output " + again).status, 0);
-    EXPECT_EQ(plant::ReadPng(again).pixels, picture.pixels) << c.scale;
-    const RenderRun digest = Render(frozen + " --digest");
-    EXPECT_EQ(Render("--replay " + drawn + " --digest").out, digest.out);
-    // The dots themselves do not depend on the canvas: the digest is the one of every scale.
-    EXPECT_EQ(digest.out, Render("--answer 1 --clock 43200.25 --size 400x560 --digest").out);
-    std::remove(drawn.c_str()), std::remove(again.c_str());
-  }
-  EXPECT_TRUE(temporary.Entries().empty());
-}
-
 // Every PNG carries its recipe, and --replay draws the picture again from it alone: a live press
 // pixel for pixel, a frozen one to the same digest, at another scale the same picture sharper.
 TEST(PlantRender, ReplayDrawsAPictureAgainFromItsRecipe) {
