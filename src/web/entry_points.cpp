@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -112,7 +113,11 @@ val Failed(const std::string& words) {
 
 // A new picture of the page's size.
 std::optional<val> Open(const val& request) {
-  const plant::CanvasSize size{request["width"].as<int>(), request["height"].as<int>(), request["scale"].as<int>()};
+  // The screen's ratio, 1.5 or 2.625 too; one the canvas cannot take (a page zoomed far in) is
+  // brought into its range rather than refused, as the window does.
+  const double ratio = request["scale"].as<double>();
+  const double scale = std::isnan(ratio) ? 1.0 : std::clamp(ratio, plant::kLeastScale, double{plant::kMostScale});
+  const plant::CanvasSize size{request["width"].as<int>(), request["height"].as<int>(), scale};
   try {
     drawing = std::make_unique<plant::PageDrawing>(size);
   } catch (const std::bad_alloc&) {
