@@ -160,7 +160,7 @@ class RasterCanvas {
   double scale_;
   std::size_t bytes_ = 0;
   double twipsPerPixel_;  // 15 / scale
-  double pixelsPerTwip_;  // scale / 15: multiplying by it maps a multiple of 15 twips to a whole pixel
+  double pixelsPerTwip_;  // scale / 15: at a whole scale it maps a multiple of 15 twips to a whole pixel
   std::unique_ptr<Pixel[], FreeMemory> pixels_;
   Pixel colour_ = PixelOf(0);
   struct Remembered {
