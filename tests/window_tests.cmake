@@ -35,6 +35,10 @@ set_tests_properties(WindowKeepsAndRedraws PROPERTIES TIMEOUT 180)
 add_test(NAME MainWindowAtDoubleResolution COMMAND app_test --gtest_filter=MainWindowTest.DrawsAtDeviceResolution)
 set_tests_properties(MainWindowAtDoubleResolution PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "SKIPPED"
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
+# And with one and a half, as a laptop at 150 %: a canvas pixel is still a device pixel.
+add_test(NAME MainWindowAtFractionalResolution COMMAND app_test --gtest_filter=MainWindowTest.DrawsAtDeviceResolution)
+set_tests_properties(MainWindowAtFractionalResolution PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "SKIPPED"
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
 
 # Both programs say their version and their exit statuses without a display.
 add_test(NAME PlantVersion COMMAND env -u DISPLAY -u QT_QPA_PLATFORM $<TARGET_FILE:plant> --version)

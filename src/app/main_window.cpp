@@ -63,9 +63,11 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   // The canvas covers the largest client area the screen allows, so enlarging the window later
   // shows what was drawn there; it is drawn at the screen's device resolution.
   const QSize area = available;
-  const int scale = screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
-  canvas_ = std::make_unique<plant::RasterCanvas>(std::max(area.width(), kMinimumClientWidth),
-                                                  std::max(area.height(), kMinimumClientHeight), scale);
+  // The screen's own ratio, 1.25 or 1.5 too, so that a canvas pixel is a device pixel; one the
+  // canvas cannot take is brought into its range.
+  const double scale = std::clamp(screen ? screen->devicePixelRatio() : 1.0, plant::kLeastScale, double{plant::kMostScale});
+  const plant::CanvasSize size{std::max(area.width(), kMinimumClientWidth), std::max(area.height(), kMinimumClientHeight), scale};
+  canvas_ = std::make_unique<plant::RasterCanvas>(size.width, size.height, size.scale);
   picture_ = QImage(canvas_->width(), canvas_->height(), QImage::Format_Indexed8);
   QList<QRgb> colours;
   for (int pixel = 0; pixel < plant::RasterCanvas::kPaletteSize; ++pixel) {
@@ -75,8 +77,7 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   picture_.setColorTable(colours);
   picture_.fill(plant::RasterCanvas::kWhite);
   picture_.setDevicePixelRatio(scale);
-  drawing_ = std::make_unique<plant::Drawing>("plant " + std::string(plant::kVersion),
-                                              plant::CanvasSize{canvas_->width() / scale, canvas_->height() / scale, scale});
+  drawing_ = std::make_unique<plant::Drawing>("plant " + std::string(plant::kVersion), size);
   drawingThread_ = std::make_unique<DrawingThread>(*canvas_, *drawing_);
   drawingThread_->SetPace(options_.pace);
   kept_ = std::make_unique<KeptPicture>(*canvas_, *drawing_);
@@ -155,7 +156,12 @@ void Form1::ShowPixels(const plant::RasterCanvas::Pixel* pixels) {
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(-viewOffset_, picture_);
+  // Device pixel for device pixel at any ratio, 1.5 too: the painter counts in device pixels and the
+  // picture starts on a whole one, so that nothing is resampled.
+  const qreal ratio = picture_.devicePixelRatio();
+  painter.scale(1 / ratio, 1 / ratio);
+  const QPointF origin(-std::round(viewOffset_.x() * ratio), -std::round(viewOffset_.y() * ratio));
+  painter.drawImage(QRectF(origin, QSizeF(picture_.size())), picture_, QRectF(picture_.rect()));
 }
 
 void Form1::resizeEvent(QResizeEvent*) {

@@ -26,18 +26,21 @@ inline void Put(RasterCanvas::Pixel* pixel, RasterCanvas::Pixel value) {
 
 }  // namespace
 
-RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, int scale)
+RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, double scale)
     : width_(0),
       height_(0),
       scale_(scale),
       twipsPerPixel_(kTwipsPerLogicalPixel / scale),
       pixelsPerTwip_(scale / kTwipsPerLogicalPixel) {
-  if (logicalWidth < 1 || logicalHeight < 1 || scale < 1 || logicalWidth > kMostPixelsASide / scale ||
-      logicalHeight > kMostPixelsASide / scale) {
+  // Written so that a NaN scale is refused too.
+  if (!(scale >= kLeastScale && scale <= kMostScale)) throw std::invalid_argument("a canvas scale must be 0.1 to 8");
+  const double width = DeviceSide(logicalWidth, scale), height = DeviceSide(logicalHeight, scale);
+  if (logicalWidth < 1 || logicalHeight < 1 || width < 1 || height < 1 || width > kMostPixelsASide ||
+      height > kMostPixelsASide) {
     throw std::invalid_argument("a canvas side must be 1 to 32767 device pixels");
   }
-  width_ = logicalWidth * scale;
-  height_ = logicalHeight * scale;
+  width_ = static_cast<int>(width);
+  height_ = static_cast<int>(height);
   // Fresh zero pages from the system are white already. They are all mapped at once: faulting
   // them in one at a time while the outlines are drawn cost the plant body 2 to 3 ms more.
   bytes_ = static_cast<std::size_t>(width_) * height_;
@@ -61,10 +64,11 @@ void RasterCanvas::SetNewPenColour(Rgb colour) {
 }
 
 void RasterCanvas::SetPenWidth(std::int16_t width) {
-  if (width < 1 || width * scale_ > kMostStampPixels) throw std::invalid_argument("pen width out of range");
+  const double stamp = std::max(1.0, std::round(width * scale_));
+  if (width < 1 || stamp > kMostStampPixels) throw std::invalid_argument("pen width out of range");
   if (width == penWidth_) return;
   penWidth_ = width;
-  stampSize_ = width * scale_;
+  stampSize_ = static_cast<int>(stamp);
   // A round dot: the pixels whose centres lie within the dot's radius. Dots of one or two pixels
   // across are whole squares.
   const double radius = stampSize_ / 2.0;

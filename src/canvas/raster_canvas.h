@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -11,8 +12,11 @@
 namespace plant {
 
 // The picture as pixels: 15 twips to a logical pixel (96 dpi), `scale` device pixels to a logical
-// pixel. A dot of pen width w covers a round stamp w * scale device pixels across; width 1 at scale 1
-// is exactly one pixel. What falls outside is clipped; a point far outside costs four comparisons.
+// pixel, any scale from kLeastScale to kMostScale, not only whole ones. A side of n logical pixels is
+// round(n * scale) device pixels, halves away from zero. A dot of pen width w covers a round stamp
+// max(1, round(w * scale)) device pixels across, its top-left corner the dot's centre (scale / 15
+// device pixels a twip) less half the stamp, to the nearest pixel; width 1 at scale 1 is exactly one
+// pixel. What falls outside is clipped; a point far outside costs four comparisons.
 //
 // A pixel is one byte: 15 minus the palette index of its colour. White is then 0, so the canvas
 // starts as zeroed memory straight from the system, with nothing to clear.
@@ -26,7 +30,13 @@ class RasterCanvas {
   static constexpr Pixel PixelOf(std::int16_t paletteIndex) { return static_cast<Pixel>(15 - paletteIndex); }
   static Rgb ColourOf(Pixel pixel) { return PaletteColour(static_cast<std::int16_t>(15 - pixel)); }
 
-  RasterCanvas(int logicalWidth, int logicalHeight, int scale = 1);
+  static constexpr double kLeastScale = 0.1;
+  static constexpr double kMostScale = 8;
+
+  // Device pixels for a side of `logical` pixels, as the canvas takes them: round(logical * scale).
+  static double DeviceSide(double logical, double scale) { return std::round(logical * scale); }
+
+  RasterCanvas(int logicalWidth, int logicalHeight, double scale = 1);
 
   void SetPenWidth(std::int16_t width);
   void SetPenColour(Rgb colour) {
@@ -147,10 +157,10 @@ class RasterCanvas {
 
   int width_;
   int height_;
-  int scale_;
+  double scale_;
   std::size_t bytes_ = 0;
   double twipsPerPixel_;  // 15 / scale
-  double pixelsPerTwip_;  // scale / 15: multiplying by it maps a multiple of 15 twips to a whole pixel
+  double pixelsPerTwip_;  // scale / 15: at a whole scale it maps a multiple of 15 twips to a whole pixel
   std::unique_ptr<Pixel[], FreeMemory> pixels_;
   Pixel colour_ = PixelOf(0);
   struct Remembered {

@@ -99,6 +99,7 @@ enum class RecipeFault : std::uint8_t {
   kCanvasScale,         // word
   kCanvasEmpty,
   kCanvasScaleRange,    // number: the most scale
+  kCanvasNoPixels,      // a side under one device pixel at its scale
   kCanvasTooLarge,      // number: the most pixels a side; secondNumber: the most in all
   kTooManyPresses,      // number: the most presses
   kCrownCount,          // word

@@ -12,7 +12,7 @@
 namespace plant {
 
 // The PNG metadata of a picture: its texts, and its print size (a logical pixel is 1/96 inch).
-PngMetadata PngMetadataOf(const PictureTexts& picture, int scale);
+PngMetadata PngMetadataOf(const PictureTexts& picture, double scale);
 
 // The recipe a picture carries ("-": the picture on standard input), a PNG or a growth's GIF by
 // its first bytes. Throws Failed: Action::kReadPicture when the file cannot be read as either (or `stop` ends the read),

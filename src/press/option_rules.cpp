@@ -17,6 +17,8 @@ std::optional<Number> WholeText(std::string_view text) {
   return value;
 }
 
+constexpr const char* kScaleWords = "--scale takes a number from 0.1 to 8, such as 1, 1.5 or 2.625";
+
 }  // namespace
 
 bool IsClockReading(float seconds) { return seconds >= 0 && seconds < 86400; }  // false for NaN
@@ -30,23 +32,38 @@ Checked<float> ParseClock(std::string_view text) {
   return {seconds, {}};
 }
 
-Checked<int> ParseScale(std::string_view text) {
-  const std::optional<int> scale = WholeText<int>(text);
-  if (!scale || *scale < 1 || *scale > kMostScale) return {std::nullopt, "--scale takes a whole number from 1 to 8"};
+bool IsScale(double scale) { return scale >= kLeastScale && scale <= kMostScale; }
+
+Checked<double> ParseScale(std::string_view text) {
+  const std::optional<double> scale = text.empty() || text.front() == '+' ? std::nullopt : WholeText<double>(text);
+  if (!scale || !IsScale(*scale)) return {std::nullopt, kScaleWords};
   return {scale, {}};
 }
 
-std::string CanvasSizeProblem(long long width, long long height, long long scale) {
+std::string ScaleText(double scale) {
+  char buffer[32];
+  return std::string(buffer, ShortestText(buffer, buffer + sizeof buffer, scale).ptr);
+}
+
+bool HasDevicePixels(long long width, long long height, double scale) {
+  return RasterCanvas::DeviceSide(static_cast<double>(width), scale) >= 1 &&
+         RasterCanvas::DeviceSide(static_cast<double>(height), scale) >= 1;
+}
+
+std::string CanvasSizeProblem(long long width, long long height, double scale) {
   if (width < 1 || height < 1) return "--size takes WIDTHxHEIGHT in pixels";
-  if (scale < 1 || scale > kMostScale) return "--scale takes a whole number from 1 to 8";
-  if (width > kMostPixelsASide / scale || height > kMostPixelsASide / scale ||
-      width * scale * height * scale > kMostPixels) {
+  if (!IsScale(scale)) return kScaleWords;
+  if (!HasDevicePixels(width, height, scale)) return "--size times --scale must make at least one pixel a side";
+  // In double, exactly enough: the sides are compared with limits far below 2^53.
+  const double deviceWidth = RasterCanvas::DeviceSide(static_cast<double>(width), scale);
+  const double deviceHeight = RasterCanvas::DeviceSide(static_cast<double>(height), scale);
+  if (deviceWidth > kMostPixelsASide || deviceHeight > kMostPixelsASide || deviceWidth * deviceHeight > kMostPixels) {
     return "--size times --scale may reach 32767 pixels a side and 268435456 pixels in all";
   }
   return {};
 }
 
-Checked<CanvasSize> ParseSize(std::string_view text, int scale) {
+Checked<CanvasSize> ParseSize(std::string_view text, double scale) {
   const std::size_t cross = text.find('x');
   const std::optional<long long> width = cross == std::string_view::npos ? std::nullopt : WholeText<long long>(text.substr(0, cross));
   const std::optional<long long> height = cross == std::string_view::npos ? std::nullopt : WholeText<long long>(text.substr(cross + 1));

@@ -15,7 +15,11 @@ namespace plant {
 // canvas itself allows, and 2^28 pixels (256 MiB).
 inline constexpr long long kMostPixelsASide = RasterCanvas::kMostPixelsASide;
 inline constexpr long long kMostPixels = 1LL << 28;
+// Device pixels to a logical pixel: from a phone fitting the 800x560 drawing area into 80 pixels
+// across to eight times sharper, any number between, not only whole ones.
+inline constexpr double kLeastScale = RasterCanvas::kLeastScale;
 inline constexpr int kMostScale = 8;
+static_assert(kMostScale == RasterCanvas::kMostScale);
 
 template <class T>
 struct Checked {
@@ -26,7 +30,7 @@ struct Checked {
 struct CanvasSize {
   int width = 1024;  // logical pixels of 15 twips
   int height = 768;
-  int scale = 1;     // device pixels to a logical pixel
+  double scale = 1;  // device pixels to a logical pixel
 };
 
 // Seconds since midnight, from 0 up to (not including) 86400, read as a single.
@@ -34,11 +38,17 @@ Checked<float> ParseClock(std::string_view text);
 bool IsClockReading(float seconds);
 
 // "WIDTHxHEIGHT" in logical pixels, each at least 1.
-Checked<CanvasSize> ParseSize(std::string_view text, int scale);
-// A whole number from 1 to kMostScale.
-Checked<int> ParseScale(std::string_view text);
-// Whether a canvas of this size and scale can be held: empty if it can, the refusal if not.
-std::string CanvasSizeProblem(long long width, long long height, long long scale);
+Checked<CanvasSize> ParseSize(std::string_view text, double scale);
+// A number from kLeastScale to kMostScale, read as std::from_chars reads it: "1.5", "2.625", "2".
+Checked<double> ParseScale(std::string_view text);
+bool IsScale(double scale);  // false for NaN
+// The shortest text that reads back as the scale: "2" for a whole one, "1.5", "2.625".
+std::string ScaleText(double scale);
+// Whether a canvas of this size and scale can be held: empty if it can, the refusal if not. The
+// limits hold for its device pixels, RasterCanvas::DeviceSide of each side.
+std::string CanvasSizeProblem(long long width, long long height, double scale);
+// Whether the sides are at least one device pixel each at this scale.
+bool HasDevicePixels(long long width, long long height, double scale);
 
 // The words of the usage errors both programs meet, so that both say them alike. Whatever they
 // quote of the command line is shown safely.

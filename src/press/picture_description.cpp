@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "press/answer.h"
+#include "press/option_rules.h"
 
 namespace plant {
 namespace {
@@ -30,7 +31,7 @@ std::string PictureDescription(const Recipe& recipe, std::string_view drawnWhere
   const CanvasSize& canvas = recipe.canvas;
   return "Растение, нарисованное " + std::string(drawnWhere) + " за " + PressesInRussian(presses) + crowns + ", " +
          std::to_string(canvas.width) + "x" + std::to_string(canvas.height) + " логических точек в масштабе " +
-         std::to_string(canvas.scale);
+         ScaleText(canvas.scale);
 }
 
 }  // namespace plant

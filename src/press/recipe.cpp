@@ -62,6 +62,16 @@ std::optional<double> ReadCrownCount(std::string_view word) {
   return answer.IterationCount;
 }
 
+// A scale as the writer writes it: its shortest text, so "2", never "2.0" or "02". Read before its
+// range is checked, so that a scale out of range is said as such.
+std::optional<double> ReadScale(std::string_view word) {
+  double scale = 0;
+  const char* const last = word.data() + word.size();
+  const auto [end, error] = ReadNumber(word.data(), last, scale);
+  if (word.empty() || error != std::errc{} || end != last || Written(scale).View() != word) return std::nullopt;
+  return scale;
+}
+
 RecipeChecked<float> ReadClockReading(std::string_view word) {
   float seconds = 0;
   const char* const last = word.data() + word.size();
@@ -95,10 +105,11 @@ class Words {
 RecipeProblem ExtraWords(const Words& words) { return Problem(RecipeFault::kExtraWords, words.Rest()); }
 
 // Which rule of the canvas a size and scale break, as CanvasSizeProblem checks them.
-RecipeProblem CanvasRuleBroken(long long width, long long height, long long scale) {
+RecipeProblem CanvasRuleBroken(long long width, long long height, double scale) {
   if (CanvasSizeProblem(width, height, scale).empty()) return {};
   if (width < 1 || height < 1) return Problem(RecipeFault::kCanvasEmpty);
-  if (scale < 1 || scale > kMostScale) return Problem(RecipeFault::kCanvasScaleRange, {}, kMostScale);
+  if (!IsScale(scale)) return Problem(RecipeFault::kCanvasScaleRange, {}, kMostScale);
+  if (!HasDevicePixels(width, height, scale)) return Problem(RecipeFault::kCanvasNoPixels);
   RecipeProblem problem = Problem(RecipeFault::kCanvasTooLarge, {}, kMostPixelsASide);
   problem.secondNumber = kMostPixels;
   return problem;
@@ -114,13 +125,12 @@ RecipeProblem ReadCanvas(Words words, Recipe& recipe) {
   if (!width || !height) return Problem(RecipeFault::kCanvasSize, size);
   if (words.Next() != "scale") return Problem(RecipeFault::kNoScale);
   const std::string_view scaleWord = words.Next();
-  const auto scale = ReadCount(scaleWord, kMost);
+  const std::optional<double> scale = ReadScale(scaleWord);
   if (!scale) return Problem(RecipeFault::kCanvasScale, scaleWord);
   if (!words.AtEnd()) return ExtraWords(words);
   const auto w = static_cast<long long>(*width), h = static_cast<long long>(*height);
-  const auto s = static_cast<long long>(*scale);
-  if (RecipeProblem broken = CanvasRuleBroken(w, h, s); broken.fault != RecipeFault::kNone) return broken;
-  recipe.canvas = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(s)};
+  if (RecipeProblem broken = CanvasRuleBroken(w, h, *scale); broken.fault != RecipeFault::kNone) return broken;
+  recipe.canvas = {static_cast<int>(w), static_cast<int>(h), *scale};
   return {};
 }
 

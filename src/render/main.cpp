@@ -33,10 +33,11 @@ int CheckStandardOutput(int status) {
 // Advice the command line can follow: a replay keeps its picture's size, and only --scale changes.
 std::string NoMemoryWords(const plant::RenderOptions& options) {
   if (options.replay.empty()) return "not enough memory for this drawing (a smaller --size or --scale needs less)";
-  if (options.scaleGiven && options.canvas.scale == 1) {
-    return "not enough memory to draw this picture again, even at --scale 1";
+  if (options.scaleGiven && options.canvas.scale == plant::kLeastScale) {
+    return "not enough memory to draw this picture again, even at --scale 0.1";
   }
-  return "not enough memory to draw this picture again at its scale (it keeps its size; --scale 1 needs the least)";
+  const std::string scale = options.scaleGiven ? "--scale " + plant::ScaleText(options.canvas.scale) : "its scale";
+  return "not enough memory to draw this picture again at " + scale + " (it keeps its size; a smaller --scale needs less)";
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ struct Job {
 
 std::string Described(const RenderOptions& options, const Job& job) {
   const CanvasSize& canvas = job.recipe.canvas;
-  char size[96];
-  std::snprintf(size, sizeof size, "%dx%d logical pixels at scale %d", canvas.width, canvas.height, canvas.scale);
+  const std::string size = std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
+                           " logical pixels at scale " + ScaleText(canvas.scale);
   if (job.replay) {
     const std::size_t presses = job.recipe.presses.size();
     const std::string picture = options.replay == "-" ? "a picture on standard input" : ShownSafely(options.replay);
@@ -74,7 +74,7 @@ std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSigna
   if (options.scaleGiven) canvas.scale = options.canvas.scale;
   if (std::string problem = CanvasSizeProblem(canvas.width, canvas.height, canvas.scale); !problem.empty()) {
     Say(ShownSafely(options.replay) + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
-        " logical pixels, too many at --scale " + std::to_string(canvas.scale) + ": " + problem);
+        " logical pixels, which --scale " + ScaleText(canvas.scale) + " cannot hold: " + problem);
     return kExitUsage;
   }
   return job;

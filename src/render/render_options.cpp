@@ -57,7 +57,9 @@ struct CommandLine {
     app.add_option("-a,--answer", options.answer, "The answer to the dialog: how many crowns (default 1)")->option_text("TEXT");
     app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
     app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
-    app.add_option("--scale", scale, "Device pixels to a logical pixel, pen widths likewise (1 to 8, default 1)")
+    app.add_option("--scale", scale,
+                   "Device pixels to a logical pixel, pen widths likewise: a number from 0.1 to 8, such as 1.5 "
+                   "(default 1)")
         ->option_text("N");
     app.add_option("-o,--output", options.output, "Write the picture to FILE as PNG (- for standard output)")
         ->option_text("FILE");
@@ -160,7 +162,7 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
   if (line.progress) options.progress = RenderOptions::Progress::kAlways;
   if (line.quiet) options.progress = RenderOptions::Progress::kNever;
   options.scaleGiven = line.Given("--scale");
-  const Checked<int> scale = ParseScale(line.scale);
+  const Checked<double> scale = ParseScale(line.scale);
   if (!scale.value) return Usage(scale.refusal);
   const Checked<CanvasSize> canvas = ParseSize(line.size, *scale.value);
   if (!canvas.value) return Usage(canvas.refusal);

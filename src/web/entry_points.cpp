@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -110,10 +111,13 @@ val Failed(const std::string& words) {
   return reply;
 }
 
-// The canvas a request asks for: logical width and height, and its scale.
+// The canvas a request asks for: logical width and height, and its scale, the screen's ratio (1.5
+// or 2.625 too). One the canvas cannot take (a page zoomed far in) is brought into its range rather
+// than refused, as the window does.
 plant::CanvasSize SizeOf(const val& request) {
-  return {request["width"].as<int>(), request["height"].as<int>(),
-          request["scale"].as<decltype(plant::CanvasSize::scale)>()};
+  const double ratio = request["scale"].as<double>();
+  const double scale = std::isnan(ratio) ? 1.0 : std::clamp(ratio, plant::kLeastScale, double{plant::kMostScale});
+  return {request["width"].as<int>(), request["height"].as<int>(), scale};
 }
 
 // A new picture of the page's size.

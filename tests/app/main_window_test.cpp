@@ -19,6 +19,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,7 @@
 #include "failure/failure_words.h"
 #include "press/press_record.h"
 #include "support/outcome_words.h"
+#include "support/process.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -216,18 +218,6 @@ TEST_F(MainWindowTest, ThePictureGrowsWhileDrawingAndClosingStopsAtOnce) {
 
 // On a screen whose device pixel ratio is 2 the picture keeps its logical size and is drawn at
 // device resolution: the base stem's dots, 8 pixels wide, cover 16 device pixels.
-TEST_F(MainWindowTest, DrawsAtDeviceResolution) {
-  if (window->devicePixelRatioF() != 2) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
-  const Press press = PressWith(QString("1"));
-  ASSERT_EQ(press.result, static_cast<int>(PressResult::kDrawn));
-  const QImage& picture = window->picture();
-  EXPECT_EQ(picture.devicePixelRatio(), 2);
-  const int row = 7500 * 2 / 15;  // through the base stem, below the leaves
-  int green = 0;
-  for (int x = (3800 - 225) * 2 / 15; x < (3800 + 225) * 2 / 15; ++x) green += picture.pixel(x, row) == qRgb(0, 255, 0);
-  EXPECT_EQ(green, 16);
-}
-
 // A failure of the scratch files ends the drawing with a message and keeps the window working.
 TEST_F(MainWindowTest, AScratchFailureIsSaidAndTheWindowStays) {
   setenv("TMPDIR", "/nonexistent/scratch", 1);
@@ -266,6 +256,50 @@ std::vector<std::uint32_t> Replayed(const plant::Recipe& recipe) {
     }
   }
   return pixels;
+}
+
+// On a screen with 2, or 1.5, device pixels to a logical one the window draws at that scale: its
+// picture is plant-render's at the window's size and the screen's scale, pixel for pixel, and it is
+// painted device pixel for device pixel, never resampled.
+TEST_F(MainWindowTest, DrawsAtDeviceResolution) {
+  const qreal ratio = window->devicePixelRatioF();
+  if (ratio == 1) GTEST_SKIP() << "needs QT_SCALE_FACTOR, 2 or 1.5";
+  const Press press = PressWith(QString("1"));
+  ASSERT_EQ(press.result, static_cast<int>(PressResult::kDrawn));
+  const QImage& picture = window->picture();
+  EXPECT_EQ(picture.devicePixelRatio(), ratio);
+  const plant::CanvasSize canvas = window->recipe().canvas;
+  EXPECT_EQ(canvas.scale, ratio);
+  EXPECT_EQ(picture.width(), std::lround(canvas.width * ratio));
+  EXPECT_EQ(picture.height(), std::lround(canvas.height * ratio));
+  const int row = static_cast<int>(7500 * ratio / 15);  // through the base stem, below the leaves
+  int green = 0;
+  for (int x = static_cast<int>((3800 - 225) * ratio / 15); x < (3800 + 225) * ratio / 15; ++x) {
+    green += picture.pixel(x, row) == qRgb(0, 255, 0);
+  }
+  EXPECT_EQ(green, std::lround(8 * ratio)) << "the stem's dots, 8 pixels wide, at the screen's scale";
+
+  const std::string rendered = temporary.File("rendered.png");
+  const std::string size = std::to_string(canvas.width) + "x" + std::to_string(canvas.height);
+  const plant::testing::CommandRun run = plant::testing::RunCommand(
+      std::string(PLANT_RENDER) + " -q --answer 1 --clock 43200.25 --size " + size + " --scale " +
+      plant::ScaleText(ratio) + " --output " + rendered);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(plant::ReadPng(rendered).pixels, Pixels(picture));
+  std::remove(rendered.c_str());
+
+  // What the window paints, at the screen's resolution, is the picture itself down to the button,
+  // shifted as the button is on a small screen (the button's place is 728, 496), by whole pixels.
+  const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.devicePixelRatio(), ratio);
+  const QPoint shift = QPoint(728, 496) - window->Command1->pos();
+  const int dx = static_cast<int>(std::lround(shift.x() * ratio)), dy = static_cast<int>(std::lround(shift.y() * ratio));
+  const int above = static_cast<int>(window->Command1->y() * ratio) - 1;
+  int differing = 0;
+  for (int y = 0; y < above; ++y) {
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != picture.pixel(x + dx, y + dy);
+  }
+  EXPECT_EQ(differing, 0) << "of " << shown.width() << "x" << above << " device pixels shown, shifted by " << dx << "," << dy;
 }
 
 // A picture is saved only into a regular file: onto a FIFO nobody reads, a directory or a device it

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -33,6 +35,76 @@ TEST(RasterCanvas, DotsCoverRoundStampsOfThePenWidth) {
     canvas.SetPenWidth(static_cast<std::int16_t>(c.width));
     canvas.PlotPoint(300, 300);
     EXPECT_EQ(PaintedPixels(canvas), c.pixels) << "width " << c.width << " at scale " << c.scale;
+  }
+}
+
+// At any scale a side is round(n * scale) device pixels, halves away from zero.
+TEST(RasterCanvas, SidesAreRoundedToWholeDevicePixels) {
+  const struct {
+    int logical;
+    double scale;
+    int device;
+  } cases[] = {{800, 1.5, 1200}, {560, 2.625, 1470}, {800, 0.1, 80}, {5, 0.1, 1}, {15, 0.1, 2}, {3, 1.25, 4}, {7, 8, 56}};
+  for (const auto& c : cases) {
+    const RasterCanvas canvas(c.logical, c.logical, c.scale);
+    EXPECT_EQ(canvas.width(), c.device) << c.logical << " at scale " << c.scale;
+    EXPECT_EQ(canvas.height(), c.device) << c.logical << " at scale " << c.scale;
+  }
+}
+
+// The painted pixels' bounding box: left, top, columns and rows.
+struct Box {
+  int left = -1, top = -1, columns = 0, rows = 0;
+  bool operator==(const Box&) const = default;
+};
+Box PaintedBox(const RasterCanvas& canvas) {
+  int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
+  for (int row = 0; row < canvas.height(); ++row) {
+    for (int column = 0; column < canvas.width(); ++column) {
+      if (canvas.pixel(column, row) == kWhite) continue;
+      left = std::min(left, column), right = std::max(right, column);
+      top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  }
+  return right < 0 ? Box{} : Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+// At a scale that is not whole, a dot of width w is the round stamp max(1, round(w * scale)) pixels
+// across, the very stamp a pen that wide draws at scale 1, its top-left corner the dot's centre
+// (scale / 15 pixels a twip) less half the stamp, to the nearest pixel.
+TEST(RasterCanvas, DotsAtAnyScaleAreWholeStampsAtTheirNearestPlace) {
+  const struct {
+    int width;
+    double scale;
+    float x, y;  // twips
+    Box box;
+  } cases[] = {
+      {1, 1.5, 150, 150, {14, 14, 2, 2}},       // 15 - 1 + 0.5, floored
+      {1, 2.625, 150, 170, {25, 28, 3, 3}},     // 26.25 - 1.5 + 0.5 and 29.75 - 1.5 + 0.5
+      {4, 1.5, 300, 300, {27, 27, 6, 6}},       // 30 - 3 + 0.5
+      {2, 1.25, 310, 310, {24, 24, 3, 3}},      // round(2.5) is 3: 25.83 - 1.5 + 0.5
+      {8, 2.625, 610, 610, {96, 96, 21, 21}},   // 106.75 - 10.5 + 0.5
+      {1, 0.1, 1507, 1507, {10, 10, 1, 1}},     // never less than one pixel
+      {4, 0.1, 1507, 1507, {10, 10, 1, 1}},
+      {15, 0.1, 1500, 1500, {9, 9, 2, 2}},      // round(1.5) is 2: 10 - 1 + 0.5
+      {1, 1.5, 157, 142, {15, 13, 2, 2}},       // 15.7 - 0.5 and 14.2 - 0.5
+  };
+  for (const auto& c : cases) {
+    RasterCanvas canvas(200, 200, c.scale), whole(200, 200);
+    for (RasterCanvas* each : {&canvas, &whole}) each->SetPenColour(PaletteColour(10));
+    canvas.SetPenWidth(static_cast<std::int16_t>(c.width));
+    canvas.PlotPoint(c.x, c.y);
+    EXPECT_EQ(PaintedBox(canvas), c.box) << "width " << c.width << " at scale " << c.scale;
+    // The same stamp as the whole-number pen of that size draws, placed on the same pixel.
+    whole.SetPenWidth(static_cast<std::int16_t>(c.box.columns));
+    whole.PlotPoint(static_cast<float>((c.box.left + c.box.columns / 2.0) * 15), static_cast<float>((c.box.top + c.box.rows / 2.0) * 15));
+    ASSERT_EQ(PaintedBox(whole), c.box);
+    for (int row = 0; row < c.box.rows; ++row) {
+      for (int column = 0; column < c.box.columns; ++column) {
+        EXPECT_EQ(canvas.pixel(c.box.left + column, c.box.top + row), whole.pixel(c.box.left + column, c.box.top + row))
+            << "width " << c.width << " at scale " << c.scale << ": " << column << "," << row;
+      }
+    }
   }
 }
 
@@ -75,6 +147,20 @@ TEST(RasterCanvas, ClipsAtTheEdgesAndIgnoresFarPoints) {
   EXPECT_LT(partial, 52);
   canvas.PlotPoint(100 * 15 + 20, 80 * 15 + 20);  // just beyond the far corner
   EXPECT_GT(PaintedPixels(canvas), partial);
+  // At scales that are not whole too, far points and NaN paint nothing, shared or not.
+  for (const double scale : {0.1, 1.5, 2.625}) {
+    RasterCanvas scaled(100, 80, scale);
+    scaled.SetPenColour(PaletteColour(4));
+    for (const std::int16_t width : {1, 8}) {
+      scaled.SetPenWidth(width);
+      for (const auto& [x, y] : {std::pair{-500000.0f, 560000.0f}, {1e30f, -1e30f}, {2e9f, 600.0f}, {NAN, 600.0f}}) {
+        scaled.PlotPoint(x, y);
+        scaled.PlotPointShared(x, y);
+        scaled.PlotRunShared(&x, &y, 1);
+      }
+    }
+    EXPECT_EQ(PaintedPixels(scaled), 0) << "at scale " << scale;
+  }
 }
 
 // A canvas narrower or shorter than the dot gets the part of the dot that falls on it, as a large
@@ -107,6 +193,10 @@ TEST(RasterCanvas, RefusesSizesItCannotHold) {
   EXPECT_THROW(RasterCanvas(0, 10), std::invalid_argument);
   EXPECT_THROW(RasterCanvas(10, 10, 0), std::invalid_argument);
   EXPECT_THROW(RasterCanvas(16384, 10, 2), std::invalid_argument);  // 32768 device pixels across
+  EXPECT_THROW(RasterCanvas(21845, 10, 1.5), std::invalid_argument);  // 32767.5, rounded up to 32768
+  EXPECT_NO_THROW(RasterCanvas(21844, 1, 1.5));
+  EXPECT_THROW(RasterCanvas(4, 4, 0.1), std::invalid_argument);  // 0.4 is no pixel
+  for (const double scale : {0.09, 8.01, double(NAN)}) EXPECT_THROW(RasterCanvas(10, 10, scale), std::invalid_argument);
   RasterCanvas canvas(10, 10);
   EXPECT_THROW(canvas.SetPenWidth(0), std::invalid_argument);
   // A stamp is at most 1024 device pixels across, whatever the scale.
@@ -115,6 +205,9 @@ TEST(RasterCanvas, RefusesSizesItCannotHold) {
   RasterCanvas sharp(10, 10, 8);
   EXPECT_NO_THROW(sharp.SetPenWidth(128));
   EXPECT_THROW(sharp.SetPenWidth(129), std::invalid_argument);
+  RasterCanvas fine(10, 10, 1.5);
+  EXPECT_NO_THROW(fine.SetPenWidth(682));  // 1023 pixels across
+  EXPECT_THROW(fine.SetPenWidth(683), std::invalid_argument);  // 1024.5, rounded up to 1025
 }
 
 TEST(RasterCanvas, PenSettingsAloneLeaveTheCanvasWhite) {

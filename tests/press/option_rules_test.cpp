@@ -25,7 +25,7 @@ TEST(OptionRules, ClockReadings) {
 TEST(OptionRules, CanvasSizesAndScales) {
   const struct {
     std::string size;
-    int scale;
+    double scale;
     std::string refusal;  // empty: accepted
   } cases[] = {
       {"1024x768", 1, ""},
@@ -40,14 +40,36 @@ TEST(OptionRules, CanvasSizesAndScales) {
       {"10x", 1, "WIDTHxHEIGHT"},
       {"-5x10", 1, "WIDTHxHEIGHT"},
       {"99999999999999999999x1", 1, "WIDTHxHEIGHT"},
+      // Device sides are round(n * scale): the limits hold for them.
+      {"800x560", 1.5, ""},
+      {"800x560", 0.1, ""},
+      {"5x5", 0.1, ""},  // 0.5 rounds up to one pixel
+      {"4x5", 0.1, "at least one pixel a side"},
+      {"21844x1", 1.5, ""},
+      {"21845x1", 1.5, "32767 pixels a side"},  // 32767.5 rounds up
+      {"8000x8000", 2.625, "268435456 pixels in all"},
+      {"1024x768", 0.05, "from 0.1 to 8"},
   };
   for (const auto& c : cases) {
     const Checked<CanvasSize> size = ParseSize(c.size, c.scale);
     EXPECT_EQ(size.value.has_value(), c.refusal.empty()) << c.size;
     EXPECT_NE(size.refusal.find(c.refusal), std::string::npos) << c.size << ": " << size.refusal;
   }
-  for (const char* bad : {"0", "9", "x", "1.5", ""}) EXPECT_FALSE(ParseScale(bad).value) << bad;
-  EXPECT_EQ(*ParseScale("8").value, 8);
+  for (const char* bad : {"0", "9", "x", "", "0.09", "8.001", "nan", "inf", "-1.5", "+1.5", " 1.5", "1.5 ", "1,5", "1.5x"}) {
+    EXPECT_FALSE(ParseScale(bad).value) << bad;
+    EXPECT_NE(ParseScale(bad).refusal.find("--scale takes a number from 0.1 to 8"), std::string::npos) << bad;
+  }
+  const struct {
+    std::string text;
+    double scale;
+    std::string shortest;
+  } scales[] = {{"8", 8, "8"}, {"1.5", 1.5, "1.5"}, {"2.625", 2.625, "2.625"}, {"0.1", 0.1, "0.1"},
+                {"2.0", 2, "2"}, {"0.10", 0.1, "0.1"}, {"1.25", 1.25, "1.25"}};
+  for (const auto& c : scales) {
+    ASSERT_TRUE(ParseScale(c.text).value) << c.text;
+    EXPECT_EQ(*ParseScale(c.text).value, c.scale) << c.text;
+    EXPECT_EQ(ScaleText(c.scale), c.shortest);
+  }
 }
 
 }  // namespace

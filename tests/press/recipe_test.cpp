@@ -94,6 +94,28 @@ TEST(Recipe, CrownCountsAreWrittenAsWholeNumbers) {
   }
 }
 
+// A scale is written in the shortest text that reads back as it, whole ones as they always were, and
+// read only in that text.
+TEST(Recipe, ScalesAreWrittenShortestAndReadBackExactly) {
+  const struct {
+    double scale;
+    std::string written;
+  } scales[] = {{2, "2"}, {1.5, "1.5"}, {2.625, "2.625"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"}, {8, "8"}};
+  for (const auto& c : scales) {
+    const Recipe recipe{"plant 1.0.0", {800, 560, c.scale}, {Press(1, PressEnding::kDrawn, 0, {{43200.25f, 5}})}};
+    const RecipeChecked<std::string> text = WriteRecipe(recipe);
+    ASSERT_TRUE(text.value) << InEnglish(text.problem);
+    EXPECT_NE(text.value->find("\ncanvas 800x560 scale " + c.written + "\n"), std::string::npos) << *text.value;
+    EXPECT_EQ(ReadRecipe(*text.value).value, recipe) << c.written;
+  }
+  const std::string head = "plant recipe 1\nprogram plant 1.0.0\ncanvas 800x560 scale ";
+  for (const char* other : {"2.0", "1.50", "02", ".5", "1.5e0", "+1.5", "0x2", "1,5"}) {
+    const RecipeChecked<Recipe> read = ReadRecipe(head + other + "\n");
+    EXPECT_FALSE(read.value) << other;
+    EXPECT_NE(InEnglish(read.problem).find("is not a number in its shortest form"), std::string::npos) << InEnglish(read.problem);
+  }
+}
+
 TEST(Recipe, ClockReadingsGatherIntoRuns) {
   ClockRunRecorder runs;
   for (float seconds : {1.5f, 1.5f, 2.0f, 2.0f, 2.0f, 1.5f, 0.0f, -0.0f}) runs.Add(seconds);
@@ -134,7 +156,12 @@ TEST(Recipe, RefusesDamagedText) {
       {"plant recipe 1\nprogram p\ncanvas 0x10 scale 1\n", "canvas breaks a rule (--size takes WIDTHxHEIGHT"},
       {"plant recipe 1\nprogram p\ncanvas 16384x16385 scale 1\n", "268435456 pixels in all"},
       {"plant recipe 1\nprogram p\ncanvas 4096x1 scale 8\n", "32767 pixels a side"},
-      {"plant recipe 1\nprogram p\ncanvas 10x10 scale 9\n", "from 1 to 8"},
+      {"plant recipe 1\nprogram p\ncanvas 10x10 scale 9\n", "--scale takes a number from 0.1 to 8"},
+      {"plant recipe 1\nprogram p\ncanvas 10x10 scale 0.09\n", "--scale takes a number from 0.1 to 8"},
+      {"plant recipe 1\nprogram p\ncanvas 10x10 scale nan\n", "--scale takes a number from 0.1 to 8"},
+      {"plant recipe 1\nprogram p\ncanvas 4x10 scale 0.1\n", "must make at least one pixel a side"},
+      {"plant recipe 1\nprogram p\ncanvas 21845x1 scale 1.5\n", "32767 pixels a side"},
+      {"plant recipe 1\nprogram p\ncanvas 10x10 scale 1.50\n", "scale \"1.50\" is not a number in its shortest form"},
       {"plant recipe 1\nprogram p\ncanvas 99999999999999999999x1 scale 1\n", "not WIDTHxHEIGHT"},
       {"plant recipe 1\nprogram p\ncanvas 10x10 scale 1 extra\n", "goes on after its last item with \"extra\""},
       {kHead + "\n", "line 4: the line is empty"},

@@ -27,9 +27,10 @@ TEST(PlantRenderShortOfMemory, AdvisesWhatTheCommandLineCanChange) {
     bool namesSize;
   } cases[] = {
       {"--answer 1 --clock 1 --size 16384x16384", "not enough memory for this drawing (a smaller --size or --scale", true},
-      {"--replay " + large, "not enough memory to draw this picture again at its scale (it keeps its size; --scale 1",
+      {"--replay " + large, "not enough memory to draw this picture again at its scale (it keeps its size; a smaller --scale",
        false},
-      {"--replay " + large + " --scale 1", "not enough memory to draw this picture again, even at --scale 1", false},
+      {"--replay " + large + " --scale 1", "again at --scale 1 (it keeps its size; a smaller --scale needs less)", false},
+      {"--replay " + large + " --scale 0.9", "again at --scale 0.9 (it keeps its size; a smaller --scale needs less)", false},
   };
   for (const auto& c : cases) {
     const plant::testing::CommandRun run =

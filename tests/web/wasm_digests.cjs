@@ -110,6 +110,21 @@ async function main() {
   Check(replayDigest(nativeFile).digest === Native("--answer", "3", "--clock", "1234.5", "--digest"),
         "a picture plant-render saved: the page redraws the same dots");
 
+  // A screen at 150 %: a canvas pixel to a device pixel, whole pixels a side, and the picture's
+  // recipe carries the scale exactly; a ratio past the canvas's range (a page zoomed far in) draws
+  // at the most scale rather than failing.
+  plant.handle({ type: "open", width: 800, height: 560, scale: 1.5 });
+  const fine = plant.handle({ type: "press", answer: "2", clock: 43200.25 });
+  Check(fine.width === 1200 && fine.height === 840 && fine.scale === 1.5 && /^canvas 800x560 scale 1\.5$/m.test(fine.recipe),
+        `a page at 1.5 device pixels a pixel draws on 1200x840 (${fine.width}x${fine.height} at ${fine.scale})`);
+  const fineFile = savedPng("fine.png");
+  Check(replayDigest(fineFile).digest === Native("--answer", "2", "--clock", "43200.25", "--digest") &&
+        Native("--replay", fineFile, "--digest") === Native("--answer", "2", "--clock", "43200.25", "--digest"),
+        "a picture the page saved at 1.5: the same dots from the page and from plant-render --replay");
+  plant.handle({ type: "open", width: 100, height: 70, scale: 12 });
+  const most = plant.handle({ type: "press", answer: "1", clock: 43200.25 });
+  Check(most.failed === undefined && most.scale === 8 && most.width === 800, `a ratio of 12 draws at 8 (${most.scale})`);
+
   // The served page's files; plant.html is the same page again, in one file.
   const weight = fs.readdirSync(pageDir).filter((name) => name !== "plant.html")
                    .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
