@@ -30,10 +30,13 @@ MEASURE = """
   }, { once: true });"""
 
 
-def page_press_seconds(driver, url, answer):
-    """From the answer to the whole picture shown, for the first press after the page opened."""
-    driver.get(url + "?clock=43200.25")
-    wait_for(lambda: driver.execute_script("return document.body.dataset.busy === ''"), 30, "the page")
+def page_press_seconds(driver, url, answer, again=False):
+    """From the answer to the whole picture shown, for the first press after the page opened (once
+    its worker has warmed, as it has long before a person answers), or for a second press."""
+    if not again:
+        driver.get(url + "?clock=43200.25")
+        wait_for(lambda: driver.execute_script("return document.body.dataset.busy === '' && "
+                                               "document.body.dataset.warm === 'yes'"), 30, "the page")
     driver.execute_script(MEASURE)
     driver.find_element(By.ID, "Command1").click()
     driver.find_element(By.ID, "answer").send_keys(answer + Keys.ENTER)
@@ -49,17 +52,26 @@ def native_seconds(plant_render, answer, size, output):
 
 def main():
     page_dir, plant_render = sys.argv[1:3]
-    weight = sum(os.path.getsize(os.path.join(page_dir, name)) for name in os.listdir(page_dir))
-    print(f"build/web: {weight / 1e6:.2f} MB in {len(os.listdir(page_dir))} files")
+    served_files = [name for name in os.listdir(page_dir) if name != "plant.html"]
+    weight = sum(os.path.getsize(os.path.join(page_dir, name)) for name in served_files)
+    print(f"build/web: {weight / 1e6:.2f} MB in {len(served_files)} files, and plant.html "
+          f"{os.path.getsize(os.path.join(page_dir, 'plant.html')) / 1e6:.2f} MB")
     with tempfile.TemporaryDirectory(prefix="plant-bench-") as work, served(page_dir) as url, chromium(work) as driver:
-        for answer in ("1", "10"):
-            page = [page_press_seconds(driver, url, answer) for _ in range(RUNS)]
+        second = []
+        for _ in range(RUNS):
+            page_press_seconds(driver, url, "1")
+            second.append(page_press_seconds(driver, url, "1", again=True))
+        print(f"answer  1, a second press on the same page: {statistics.median(second) * 1000:6.0f} ms "
+              f"({min(second) * 1000:.0f}-{max(second) * 1000:.0f}), medians of {RUNS}")
+        for answer in ("1", "10", "1000"):
+            page = [page_press_seconds(driver, url, answer) for _ in range(RUNS if answer != "1000" else 3)]
             size = "x".join(str(n) for n in driver.execute_script("return [window.settled.logicalWidth, window.settled.logicalHeight]"))
-            native = [native_seconds(plant_render, answer, size, os.path.join(work, "x.png")) for _ in range(RUNS)]
+            native = [native_seconds(plant_render, answer, size, os.path.join(work, "x.png"))
+                      for _ in range(RUNS if answer != "1000" else 3)]
             print(f"answer {answer:>2} on {size}: the page {statistics.median(page) * 1000:6.0f} ms "
                   f"(answer to whole picture; {min(page) * 1000:.0f}-{max(page) * 1000:.0f}), "
                   f"plant-render {statistics.median(native) * 1000:5.0f} ms (whole process, to PNG), "
-                  f"medians of {RUNS}")
+                  f"medians; the page / plant-render: {statistics.median(page) / statistics.median(native):.2f}")
 
 
 if __name__ == "__main__":

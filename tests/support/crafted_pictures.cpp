@@ -19,7 +19,7 @@ void AddChunkPictures(std::vector<CraftedPicture>& pictures, const Bytes& good) 
   tooLong.insert(tooLong.end(), {0x80, 0, 0, 0, 'I', 'D', 'A', 'T'});
   tooLong.resize(tooLong.size() + 100);
   pictures.emplace_back("empty", Bytes{}, Reason::kEmpty);
-  pictures.emplace_back("not-a-png", Bytes{'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0}, Reason::kNotPng);
+  pictures.emplace_back("not-a-png", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'}, Reason::kNotPng);
   pictures.emplace_back("cut-in-the-signature", Cut(good, 5), Reason::kEndsEarly);
   pictures.emplace_back("cut-in-the-image", Cut(good, idat + 15), Reason::kEndsEarly);
   pictures.emplace_back("no-end-chunk", Cut(good, iend), Reason::kEndsEarly);

@@ -82,6 +82,15 @@ async function main() {
   Check(replayDigest(pageFile).digest === Native("--replay", pageFile, "--digest"),
         "a picture the page saved: the same dots from plant-render --replay and from the page");
 
+  // The growth of the page's picture as an animated GIF: it carries the recipe, which plant-render
+  // draws again to the same dots.
+  const growth = plant.handle({ type: "growth", name: "growth.gif" });
+  const growthFile = path.join(workDir, "growth.gif");
+  fs.writeFileSync(growthFile, growth.bytes);
+  Check(Buffer.from(growth.bytes.subarray(0, 6)).toString() === "GIF89a" &&
+        Native("--replay", growthFile, "--digest") === Native("--replay", pageFile, "--digest"),
+        "the page's growth GIF carries the recipe of its picture, which plant-render draws again");
+
   // One entry for every request: an answer is read where it is drawn, and a frozen clock once.
   open();
   const cases = [["abc", 2, "Введите число."], ["", 1, ""], ["0,5", 1, ""]];
@@ -95,14 +104,6 @@ async function main() {
   Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, clock: "43200.25" }).clock === 43200.25,
         "a frozen clock from the address is read as --clock reads it");
 
-  // The growth of the page's picture as an animated GIF: it carries the recipe, which plant-render
-  // draws again to the same dots.
-  const growth = plant.handle({ type: "growth", name: "growth.gif" });
-  const growthFile = path.join(workDir, "growth.gif");
-  fs.writeFileSync(growthFile, growth.bytes);
-  Check(Buffer.from(growth.bytes.subarray(0, 6)).toString() === "GIF89a" &&
-        Native("--replay", growthFile, "--digest") === Native("--replay", pageFile, "--digest"),
-        "the page's growth GIF carries the recipe of its picture, which plant-render draws again");
 
   // A picture plant-render saved, drawn again by the page.
   const nativeFile = path.join(workDir, "native.png");

@@ -7,15 +7,49 @@ export const kFewestPixels = [800, 560];  // as the window: room for the button 
 const kButton = { left: 10920 / kTwipsPerPixel, top: 7440 / kTwipsPerPixel, right: (10920 + 735) / kTwipsPerPixel,
                   bottom: (7440 + 495) / kTwipsPerPixel };
 
+// Whether a canvas of `device` pixels a side maps onto whole device pixels: its CSS size,
+// device / ratio, must be one the browser lays out exactly (a 64th of a CSS pixel), or the browser
+// resamples it.
+function Exact(device, ratio) {
+  const sixtyFourths = device / ratio * 64;
+  return Math.abs(sixtyFourths - Math.round(sixtyFourths)) < 1e-6;
+}
+
+// The most logical pixels, from `most` down, whose side at `scale` maps exactly; and its device size.
+function ExactSide(most, least, scale, ratio) {
+  for (let logical = most; logical >= least && logical > most - 256; --logical) {
+    const device = Math.round(logical * scale);
+    if (Exact(device, ratio)) return logical;
+  }
+  return most;
+}
+
 // The canvas for this screen: its logical size, the factor it is shown at, and its scale (device
-// pixels to a logical pixel), which need not be a whole number.
-export function AreaFor(view, screen, devicePixelRatio) {
+// pixels to a logical pixel), which need not be a whole number. Every side maps exactly.
+export function AreaFor(view, screen, ratio) {
   const fit = Math.min(1, view.width / kFewestPixels[0], view.height / kFewestPixels[1]);
-  // Where the area fits, the canvas covers the largest client area the screen allows, so that
-  // enlarging the window later shows what was drawn there; where it does not, the view.
-  const width = Math.ceil(Math.max(kFewestPixels[0], fit < 1 ? view.width / fit : Math.max(screen.width, view.width)));
-  const height = Math.ceil(Math.max(kFewestPixels[1], fit < 1 ? view.height / fit : Math.max(screen.height, view.height)));
-  return { width, height, fit, scale: devicePixelRatio * fit };
+  if (fit === 1) {
+    // The canvas covers the largest client area the screen allows, so that enlarging the window
+    // later shows what was drawn there.
+    const width = Math.max(kFewestPixels[0], screen.width, view.width);
+    const height = Math.max(kFewestPixels[1], screen.height, view.height);
+    return { width: ExactSide(width, kFewestPixels[0], ratio, ratio), height: ExactSide(height, kFewestPixels[1], ratio, ratio),
+             fit, scale: ratio };
+  }
+  // The side that limits the fit gets the area's fewest pixels over an exact device size; the other
+  // as many as fit the view. Never a fraction of a pixel past the view: a page larger than its view
+  // is zoomed out, and resampled.
+  const byWidth = view.width / kFewestPixels[0] <= view.height / kFewestPixels[1];
+  const [limiting, other] = byWidth ? [0, 1] : [1, 0];
+  const viewSides = [view.width, view.height];
+  let device = Math.floor(viewSides[limiting] * ratio);
+  while (device > 1 && !Exact(device, ratio)) --device;
+  const scale = device / kFewestPixels[limiting];
+  const sides = [];
+  sides[limiting] = kFewestPixels[limiting];
+  const most = Math.floor(viewSides[other] * ratio / scale);
+  sides[other] = ExactSide(Math.max(most, kFewestPixels[other]), kFewestPixels[other], scale, ratio);
+  return { width: sides[0], height: sides[1], fit: scale / ratio, scale };
 }
 
 // The canvas's size on the page: its device pixels at the screen's ratio, so that the browser

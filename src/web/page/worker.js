@@ -58,5 +58,7 @@ onmessage = async ({ data: { id, request } }) => {
   Paint(reply);
   const transfer = ["pixels", "bytes"].filter((key) => reply[key] instanceof Uint8Array).map((key) => reply[key].buffer);
   postMessage({ id, reply }, transfer);
-  if (request.type === "open" && !reply.failed) setTimeout(() => plant.handle({ type: "warm" }), 0);
+  if (request.type === "open" && !reply.failed) {
+    setTimeout(() => postMessage({ warmed: Boolean(plant.handle({ type: "warm" })) }), 0);
+  }
 };

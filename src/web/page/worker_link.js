@@ -66,8 +66,9 @@ export class WorkerLink {
     });
   }
 
-  OnMessage({ id, reply, frame, startFailed }) {
+  OnMessage({ id, reply, frame, startFailed, warmed }) {
     if (startFailed) return this.onFailure(kStartWords.noModule, true);
+    if (warmed) document.body.dataset.warm = "yes";  // for the benchmark, which presses as soon as it may
     if (frame) return this.onFrame(frame);
     this.started = true;
     const resolve = this.requests.get(id);
