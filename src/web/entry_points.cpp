@@ -18,13 +18,15 @@
 #include "failure/thrown_failure.h"
 #include "press/drawing.h"
 #include "press/option_rules.h"
+#include "web/js_bytes.h"
 #include "web/page_drawing.h"
 #include "web/said_in_russian.h"
 
 namespace {
 
-using emscripten::typed_memory_view;
 using emscripten::val;
+using plant::BytesOf;
+using plant::CopyOf;
 
 constexpr double kFrameMilliseconds = 50;  // unless a request says how often (a test, every checkpoint)
 
@@ -34,18 +36,6 @@ double FrameMilliseconds(const val& request) {
 
 std::unique_ptr<plant::PageDrawing> drawing;
 std::size_t runsSent = 0;          // clock runs of the press under way already sent with a frame
-
-// A copy of bytes from the module's memory, which may move as it grows.
-template <class T>
-val CopyOf(const T* data, std::size_t count) {
-  return val(typed_memory_view(count, data)).call<val>("slice");
-}
-
-std::vector<std::uint8_t> BytesOf(const val& array) {
-  std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
-  val(typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
-  return bytes;
-}
 
 // The picture at a checkpoint, and only the clock runs the page has not had yet: the last one sent
 // may have grown since.
