@@ -33,6 +33,15 @@ QString KeptPicture::SuggestedPath() {
 
 namespace {
 
+// A picture is kept in a regular file. Anything else there (a FIFO, a socket, a device) is refused:
+// opening a FIFO that nobody reads would hold the window still until someone did.
+std::optional<plant::Failure> NotARegularFile(const std::string& target) {
+  struct stat status {};
+  if (stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return std::nullopt;
+  return S_ISDIR(status.st_mode) ? plant::SystemFailure(plant::Action::kWriteOutput, target, EISDIR)
+                                 : plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kNotRegularFile);
+}
+
 const char* const kPngFilter = "Рисунки PNG (*.png)";
 const char* const kGifFilter = "Анимация роста GIF (*.gif)";
 
@@ -117,14 +126,8 @@ bool KeptPicture::SaveAs(QWidget* parent) {
 }
 
 std::optional<plant::Failure> KeptPicture::Save(const QString& path) const {
-  // A picture is kept in a regular file. Anything else there (a FIFO, a socket, a device) is
-  // refused: opening a FIFO that nobody reads would hold the window still until someone did.
   const std::string target = path.toStdString();
-  struct stat status {};
-  if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    return S_ISDIR(status.st_mode) ? plant::SystemFailure(plant::Action::kWriteOutput, target, EISDIR)
-                                   : plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kNotRegularFile);
-  }
+  if (std::optional<plant::Failure> refused = NotARegularFile(target)) return refused;
   const plant::PictureTexts texts = drawing_.TextsOfPicture(plant::PictureDescription(drawing_.recipe(), "в окне"));
   try {
     plant::OutputFile file(target);
@@ -140,11 +143,7 @@ std::optional<plant::Failure> KeptPicture::Save(const QString& path) const {
 
 std::optional<plant::Failure> KeptPicture::SaveGrowth(const QString& path, plant::StopToken stop) const {
   const std::string target = path.toStdString();
-  struct stat status {};
-  if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    return S_ISDIR(status.st_mode) ? plant::SystemFailure(plant::Action::kWriteOutput, target, EISDIR)
-                                   : plant::OwnFailure(plant::Action::kWriteOutput, target, plant::Reason::kNotRegularFile);
-  }
+  if (std::optional<plant::Failure> refused = NotARegularFile(target)) return refused;
   const plant::PictureTexts texts = drawing_.TextsOfPicture(plant::PictureDescription(drawing_.recipe(), "в окне"));
   if (texts.recipeLeftOut) {
     // The growth is drawn from the recipe: without it there is nothing to write.

@@ -65,6 +65,7 @@ enum class Reason : std::uint8_t {
   kUnrepeatableEnding,    // number: the press, from 1, that ended in a way no replay repeats
   kOutOfMemory,
   kTooManyFrames,         // number: the most frames of an animation
+  kUnknownBlock,          // number: the first byte of a GIF block of no known kind
   kProgramFault,          // detail: the fault, in the program's own English; stays last
 };
 

@@ -100,6 +100,8 @@ constexpr ReasonWords kReasonWords[] = {
      "нажатие {number} прервано так, что его не повторить"},
     {Reason::kOutOfMemory, "out of memory", "не хватает памяти"},
     {Reason::kTooManyFrames, "it has more than {number} frames", "в нём больше {number} кадров"},
+    {Reason::kUnknownBlock, "it is damaged: a block begins with {number}, which starts no kind of block",
+     "файл повреждён: блок начинается с {number}, а так не начинается ни один блок"},
     {Reason::kProgramFault, "a fault of the program: {detail}", "ошибка в программе: {detail}"},
 };
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "failure/failure.h"
-#include "picture/gif_texts.h"
+#include "picture/gif_text_extension.h"
 
 namespace plant {
 namespace {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "failure/failure.h"
+#include "picture/picture_text_walk.h"
 
 namespace plant {
 namespace {
@@ -101,10 +102,10 @@ class ZlibCodec : public PngCodec {
 
 }  // namespace
 
-std::vector<PngText> ReadPngTexts(const std::string& path, const PngTextLimits& limits, std::stop_token stop) {
+std::vector<PngText> ReadPictureTexts(const std::string& path, const PngTextLimits& limits, std::stop_token stop) {
   FileSource source(path, stop);
   const ZlibCodec codec(path, std::move(stop));
-  return WalkPngTexts(source, codec, limits, path);
+  return WalkPictureTexts(source, codec, limits, path);
 }
 
 }  // namespace plant

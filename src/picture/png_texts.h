@@ -9,12 +9,12 @@
 
 namespace plant {
 
-// The text chunks of the PNG at `path` ("-" reads standard input), walked as WalkPngTexts walks
-// them, with zlib: a picture of any size is read in the time its file takes to pass, and standard
-// input and pipes read as files do. A stop ends the read at its next block.
+// The texts of the picture, PNG or GIF, at `path` ("-" reads standard input), walked as
+// WalkPictureTexts walks them, with zlib: a picture of any size is read in the time its file takes
+// to pass, and standard input and pipes read as files do. A stop ends the read at its next block.
 //
-// Throws Failed (Action::kReadPicture, the path) when the file cannot be read, or WalkPngTexts
-// refuses it; and when `stop` is requested (EINTR).
-std::vector<PngText> ReadPngTexts(const std::string& path, const PngTextLimits& limits = {}, std::stop_token stop = {});
+// Throws Failed (Action::kReadPicture, the path) when the file cannot be read, or the walk refuses
+// it; and when `stop` is requested (EINTR).
+std::vector<PngText> ReadPictureTexts(const std::string& path, const PngTextLimits& limits = {}, std::stop_token stop = {});
 
 }  // namespace plant

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "web/deflate_tables.h"
 #include "web/huffman_code.h"
 
 namespace plant {
@@ -22,19 +23,6 @@ constexpr std::size_t kSegmentTokens = 1024;
 // extra bits), and a run cut short for it tends to go on after it: on the plant's pictures the
 // row above paid best when it reached 32 bytes further than the run, some 5% smaller than without.
 constexpr std::size_t kRowAboveLead = 32;
-
-// Length codes 257 to 285 and distance codes 0 to 29: the shortest each stands for, and its extra bits.
-constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::uint8_t kLengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                             33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::uint8_t kDistanceExtraBits[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-// The order in which a dynamic block's header gives the lengths of the code-length code.
-constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // Bits as deflate packs them, from the least significant; Huffman codes are stored bit-reversed
 // (see CanonicalCodes) so that they go out the same way.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "web/deflate_runs.h"
+#include "web/deflate_tables.h"
 
 namespace plant {
 namespace {
@@ -10,16 +11,6 @@ namespace {
 struct Damaged {};
 struct TooLarge {};
 
-constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                             33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 class BitReader {
  public:
@@ -129,10 +120,10 @@ void Codes(BitReader& bits, Output& out, const Huffman& literals, const Huffman&
     } else {
       const unsigned code = symbol - 257;
       if (code >= 29) throw Damaged{};
-      const std::size_t length = kLengthBase[code] + bits.Bits(kLengthExtra[code]);
+      const std::size_t length = kLengthBase[code] + bits.Bits(kLengthExtraBits[code]);
       const unsigned distanceCode = distances.Decode(bits);
       if (distanceCode >= 30) throw Damaged{};
-      out.CopyBack(kDistanceBase[distanceCode] + bits.Bits(kDistanceExtra[distanceCode]), length);
+      out.CopyBack(kDistanceBase[distanceCode] + bits.Bits(kDistanceExtraBits[distanceCode]), length);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "web/png_bytes_reader.h"
 
+#include "picture/picture_text_walk.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,15 +48,15 @@ class PageCodec : public PngCodec {
 
 }  // namespace
 
-std::vector<PngText> ReadPngTextsOfBytes(std::span<const std::uint8_t> png, const PngTextLimits& limits,
+std::vector<PngText> ReadPictureTextsOfBytes(std::span<const std::uint8_t> png, const PngTextLimits& limits,
                                          const std::string& name) {
   ByteSource source(png);
   const PageCodec codec;
-  return WalkPngTexts(source, codec, limits, name);
+  return WalkPictureTexts(source, codec, limits, name);
 }
 
 Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name) {
-  return RecipeAmongTexts(ReadPngTextsOfBytes(png, {.mostTextBytes = kMostPictureTextBytes}, name), name);
+  return RecipeAmongTexts(ReadPictureTextsOfBytes(png, {.mostTextBytes = kMostPictureTextBytes}, name), name);
 }
 
 }  // namespace plant

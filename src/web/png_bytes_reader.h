@@ -11,13 +11,13 @@
 
 namespace plant {
 
-// The texts of a PNG from outside, held in memory, walked as WalkPngTexts walks a file for
-// plant-render, with the page's own CRC and inflater in place of zlib: the same file gets the same
-// verdict. Throws Failed (reading the picture `name`).
-std::vector<PngText> ReadPngTextsOfBytes(std::span<const std::uint8_t> png, const PngTextLimits& limits,
+// The texts of a picture from outside, PNG or GIF, held in memory, walked as WalkPictureTexts walks
+// a file for plant-render, with the page's own CRC and inflater in place of zlib: the same file gets
+// the same verdict. Throws Failed (reading the picture `name`).
+std::vector<PngText> ReadPictureTextsOfBytes(std::span<const std::uint8_t> png, const PngTextLimits& limits,
                                          const std::string& name);
 
-// The recipe the picture `name` carries, read from its PNG bytes with plant-render's limits.
+// The recipe the picture `name` carries, read from its bytes with plant-render's limits.
 // Throws Failed.
 Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name);
 

@@ -110,7 +110,7 @@ TEST_F(PngTest, IndexedAndRgbPicturesComeBackWithTheirTextsAndDensity) {
     ExpectTestPicture(picture, palette);
     EXPECT_EQ(picture.texts, metadata.texts);
     EXPECT_EQ(picture.pixelsPerMetre, 3780u);
-    EXPECT_EQ(ReadPngTexts(path), metadata.texts);
+    EXPECT_EQ(ReadPictureTexts(path), metadata.texts);
 
     // Every text precedes the image data, and long ones are compressed.
     std::vector<std::string> types;
@@ -142,7 +142,7 @@ TEST_F(PngTest, TextsAfterTheImageDataAreFoundInFileOrder) {
   WriteBytes(path, png);
   const std::vector<PngText> expected = {{"Software", "second"}, {"Title", "first"}};
   EXPECT_EQ(ReadPng(path).texts, expected);
-  EXPECT_EQ(ReadPngTexts(path), expected);
+  EXPECT_EQ(ReadPictureTexts(path), expected);
 }
 
 // Kinds of PNG this program never writes, made with libspng itself: all come back as opaque RGB,

@@ -43,7 +43,7 @@ class PngTextsTest : public ::testing::Test {
     WriteBytes(directory.File("p.png"), png);
     return directory.File("p.png");
   }
-  // The failure ReadPngTexts throws, or nothing.
+  // The failure ReadPictureTexts throws, or nothing.
   std::optional<Failure> FailureOf(const std::function<void()>& read) {
     try {
       read();
@@ -58,7 +58,7 @@ class PngTextsTest : public ::testing::Test {
 TEST_F(PngTextsTest, FindsEveryTextWithoutTouchingTheImage) {
   const std::vector<PngText> expected = {
       {"Title", "Gr\xC3\xBCn"}, {"Comment", "deflated"}, {"Author", "Рената"}, {"Note", "Заметка"}};
-  EXPECT_EQ(ReadPngTexts(Written(HugePictureWithTexts())), expected);
+  EXPECT_EQ(ReadPictureTexts(Written(HugePictureWithTexts())), expected);
 }
 
 // The limits hold for every text, plain or compressed, whatever its keyword: a stream is refused as
@@ -99,7 +99,7 @@ TEST_F(PngTextsTest, TextsAreReadUpToTheirLimitsAndNoFurther) {
   };
   for (const auto& c : cases) {
     const std::string path = Written(c.png);
-    const std::optional<Failure> failure = FailureOf([&] { ReadPngTexts(path, {.mostTextBytes = 100, .mostTexts = 3}); });
+    const std::optional<Failure> failure = FailureOf([&] { ReadPictureTexts(path, {.mostTextBytes = 100, .mostTexts = 3}); });
     ASSERT_EQ(failure.has_value(), c.reason.has_value()) << c.name << (failure ? Failed(*failure).what() : "");
     if (!failure) continue;
     EXPECT_EQ(*failure, OwnFailure(Action::kReadPicture, path, *c.reason, c.number)) << c.name << ": " << Failed(*failure).what();
@@ -111,7 +111,7 @@ TEST_F(PngTextsTest, ReadsStandardInput) {
   const int saved = dup(STDIN_FILENO);
   const int file = open(Written(HugePictureWithTexts()).c_str(), O_RDONLY);
   dup2(file, STDIN_FILENO);
-  const std::vector<PngText> read = ReadPngTexts("-");
+  const std::vector<PngText> read = ReadPictureTexts("-");
   dup2(saved, STDIN_FILENO);
   close(saved), close(file);
   EXPECT_EQ(read.size(), 4u);
@@ -136,7 +136,7 @@ TEST_F(PngTextsTest, AStopEndsTheReadAtOnce) {
     stop.request_stop();
   });
   const std::optional<Failure> failure =
-      FailureOf([&] { ReadPngTexts("/proc/self/fd/" + std::to_string(pipe[0]), {}, stop.get_token()); });
+      FailureOf([&] { ReadPictureTexts("/proc/self/fd/" + std::to_string(pipe[0]), {}, stop.get_token()); });
   writer.request_stop();
   close(pipe[0]);  // the writer's next write fails, and it ends
   writer.join();

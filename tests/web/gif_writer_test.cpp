@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/gif_texts.h"
+#include "picture/png_texts.h"
 #include "picture/recipe_png.h"
 #include "support/gif_reader.h"
 #include "support/process.h"
@@ -27,7 +27,7 @@ TEST(PageGif, DecodesToTheRenderersFrames) {
         std::string(PLANT_RENDER) + " --answer 2 --clock 43200.25 --size 320x240 --duration 3 --animation " + path + looping);
     ASSERT_EQ(run.status, 0) << run.out;
     const plant::Recipe recipe = plant::RecipeOfPicture(path);
-    const std::vector<plant::PngText> texts = plant::ReadGifTexts(path);
+    const std::vector<plant::PngText> texts = plant::ReadPictureTexts(path);
     const std::vector<std::uint8_t> page = plant::GrowthGif(recipe, {.seconds = 3, .loop = !looping.empty()}, texts);
 
     const DecodedGif ours = plant::testing::DecodeGif(page);
@@ -38,7 +38,7 @@ TEST(PageGif, DecodesToTheRenderersFrames) {
     EXPECT_EQ(ours.loops, renderers.loops);
     std::ofstream(temporary.File("page.gif"), std::ios::binary)
         .write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
-    EXPECT_EQ(plant::ReadGifTexts(temporary.File("page.gif")), texts);
+    EXPECT_EQ(plant::ReadPictureTexts(temporary.File("page.gif")), texts);
   }
 }
 

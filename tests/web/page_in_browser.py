@@ -104,7 +104,7 @@ def dropped_pictures_are_redrawn(driver):
     drop(driver, "dropped.png", reference)
     check(driver.execute_script("return [window.settled.width, window.settled.height]") == [700, 500] and
           equal_pixels(canvas_png(driver), reference), "a dropped picture is redrawn from its recipe, pixel for pixel")
-    drop(driver, "not-a-picture.png", b"GIF89a, not a PNG at all")
+    drop(driver, "not-a-picture.png", b"BM6, a bitmap, not a PNG at all")
     said = "Рисунок не перерисован.\nНе удалось прочитать not-a-picture.png: это не файл PNG."
     check(driver.find_element(By.ID, "message-text").text == said, "a dropped file that is no PNG is said so, in Russian")
     ActionChains(driver).send_keys(Keys.ENTER).perform()

@@ -112,13 +112,13 @@ TEST(PngBytesTest, ReadsEveryKindOfTextChunkLibspngWrites) {
   // tEXt, zTXt, and iTXt for the UTF-8 one.
   const std::vector<PngText> texts = {{"short", "plain"}, {"long", std::string(3000, 'x')}, {"Title", "Растение"}};
   const Bytes png = LibspngPng(directory, texts);
-  EXPECT_EQ(ReadPngTextsOfBytes(png, {.mostTextBytes = 1 << 20}, "spng.png"), texts);
+  EXPECT_EQ(ReadPictureTextsOfBytes(png, {.mostTextBytes = 1 << 20}, "spng.png"), texts);
 }
 
 // The reason a picture's texts are refused for, or none when they are read.
 std::optional<Reason> Refusal(const Bytes& png, std::size_t mostTextBytes) {
   try {
-    ReadPngTextsOfBytes(png, {.mostTextBytes = mostTextBytes}, "dropped.png");
+    ReadPictureTextsOfBytes(png, {.mostTextBytes = mostTextBytes}, "dropped.png");
     return std::nullopt;
   } catch (const Failed& failed) {
     EXPECT_EQ(failed.failure().action, Action::kReadPicture);
@@ -133,7 +133,8 @@ TEST(PngBytesTest, RefusesWhatIsNoPngDamagedOrTooWordy) {
   EXPECT_EQ(Refusal(png, 3000), std::nullopt);
   EXPECT_EQ(Refusal(png, 2999), Reason::kTooMuchText);
   EXPECT_EQ(Refusal({}, 100), Reason::kEmpty);
-  EXPECT_EQ(Refusal(Bytes{'G', 'I', 'F', '8', '9', 'a'}, 100), Reason::kNotPng);
+  EXPECT_EQ(Refusal(Bytes{'B', 'M', '6', 0, 0, 0}, 100), Reason::kNotPng);
+  EXPECT_EQ(Refusal(Bytes{'G', 'I', 'F', '8', '9', 'a'}, 100), Reason::kEndsEarly);  // a GIF, cut short
   for (const std::size_t at : {std::size_t{20}, png.size() / 2, png.size() - 3}) {  // the header, a text, the end
     Bytes damaged = png;
     damaged[at] ^= 0x10;

@@ -23,7 +23,7 @@ async function main() {
   fs.mkdirSync(workDir, { recursive: true });
   execFileSync(craftedPictures, [workDir]);
   execFileSync(plantRender, ["--quiet", "--answer", "2", "--clock", "43200.25", "--size", "80x60",
-                             "--output", path.join(workDir, "drawn.png")]);
+                             "--output", path.join(workDir, "drawn.png"), "--animation", path.join(workDir, "drawn.gif")]);
   const plant = await LoadPlant(pageDir);
   const pageVerdict = (file) => {
     const bytes = fs.readFileSync(file), name = new TextEncoder().encode(file + "\0");
@@ -37,7 +37,7 @@ async function main() {
     }
   };
   let failed = 0;
-  const files = fs.readdirSync(workDir).filter((name) => name.endsWith(".png")).sort();
+  const files = fs.readdirSync(workDir).filter((name) => name.endsWith(".png") || name.endsWith(".gif")).sort();
   for (const name of files) {
     const file = path.join(workDir, name);
     const native = NativeVerdict(file), page = pageVerdict(file);

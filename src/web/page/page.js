@@ -11,7 +11,8 @@ const kWords = {
   loading: "Загрузка…",
   touchHint: "Долгое касание рисунка: во время рисования — остановить его, иначе — сохранить или открыть рисунок.",
 };
-const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
+// The first bytes of the pictures the programs write: a PNG, and a growth's GIF.
+const kSignatures = [[137, 80, 78, 71, 13, 10, 26, 10], [71, 73, 70, 56]];
 
 const area = document.getElementById("area");
 const button = document.getElementById("Command1");
@@ -177,16 +178,16 @@ function SuggestedName(extension = ".png") {
 
 // A picture dropped or opened, drawn again from its recipe. Its size and signature are looked at
 // before it is read whole: a file too large goes to the module as its size alone, and a file that
-// is no PNG as its first bytes, which are enough for the module to say so.
+// is no picture as its first bytes, which are enough for the module to say so.
 async function Redraw(file) {
   if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(page.sayings.stillDrawing) : undefined;
   if (file.size > page.sayings.mostFileBytes) {
     Busy("replay");
     return link.Ask({ type: "replay", name: file.name, size: file.size }).then(Settle);
   }
-  const head = new Uint8Array(await file.slice(0, kPngSignature.length).arrayBuffer());
-  const png = head.length === kPngSignature.length && kPngSignature.every((byte, i) => head[i] === byte);
-  const bytes = png ? new Uint8Array(await file.arrayBuffer()) : head;
+  const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
+  const picture = kSignatures.some((signature) => signature.every((byte, i) => head[i] === byte));
+  const bytes = picture ? new Uint8Array(await file.arrayBuffer()) : head;
   Busy("replay");
   link.Ask({ type: "replay", bytes, name: file.name }, [bytes.buffer]).then(Settle);
 }
