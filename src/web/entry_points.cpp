@@ -95,7 +95,7 @@ val Settled(int result, const std::string& words) {
   return reply;
 }
 
-val Failed(const std::string& words) {
+val FailedReply(const std::string& words) {
   val reply = val::object();
   reply.set("failed", words);
   return reply;
@@ -116,7 +116,7 @@ std::optional<val> Open(const val& request) {
   try {
     drawing = std::make_unique<plant::PageDrawing>(size);
   } catch (const std::bad_alloc&) {
-    return Failed(plant::FramedInRussian(plant::Interrupted::kDrawing, plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
+    return FailedReply(plant::FramedInRussian(plant::Interrupted::kDrawing, plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
   }
   return std::nullopt;
 }
@@ -288,7 +288,7 @@ val Handle(val request) {
   if (type == "warm") return Warm(request);
   if (type == "save") return Save(request);
   if (type == "growth") return Growth(request);
-  return Failed("unknown request " + type);
+  return FailedReply("unknown request " + type);
 }
 
 }  // namespace
