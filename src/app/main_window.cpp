@@ -65,7 +65,7 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   const QSize area = available;
   // The screen's own ratio, 1.25 or 1.5 too, so that a canvas pixel is a device pixel; one the
   // canvas cannot take is brought into its range.
-  const double scale = std::clamp(screen ? screen->devicePixelRatio() : 1.0, plant::kLeastScale, double{plant::kMostScale});
+  const double scale = plant::ScaleForRatio(screen ? screen->devicePixelRatio() : 1.0);
   const plant::CanvasSize size{std::max(area.width(), kMinimumClientWidth), std::max(area.height(), kMinimumClientHeight), scale};
   canvas_ = std::make_unique<plant::RasterCanvas>(size.width, size.height, size.scale);
   picture_ = QImage(canvas_->width(), canvas_->height(), QImage::Format_Indexed8);

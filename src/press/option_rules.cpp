@@ -1,5 +1,6 @@
 #include "press/option_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -33,6 +34,8 @@ Checked<float> ParseClock(std::string_view text) {
 }
 
 bool IsScale(double scale) { return scale >= kLeastScale && scale <= kMostScale; }
+
+double ScaleForRatio(double ratio) { return std::isnan(ratio) ? 1.0 : std::clamp(ratio, kLeastScale, double{kMostScale}); }
 
 Checked<double> ParseScale(std::string_view text) {
   const std::optional<double> scale = text.empty() || text.front() == '+' ? std::nullopt : WholeText<double>(text);

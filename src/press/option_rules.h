@@ -39,6 +39,10 @@ bool IsClockReading(float seconds);
 
 // "WIDTHxHEIGHT" in logical pixels, each at least 1.
 Checked<CanvasSize> ParseSize(std::string_view text, double scale);
+// The scale a screen of this device pixel ratio is drawn at: the ratio itself, brought into the
+// canvas's range (a page zoomed far in, a screen of no ratio); 1 for NaN.
+double ScaleForRatio(double ratio);
+
 // A number from kLeastScale to kMostScale, read as std::from_chars reads it: "1.5", "2.625", "2".
 Checked<double> ParseScale(std::string_view text);
 bool IsScale(double scale);  // false for NaN

@@ -106,8 +106,7 @@ val FailedReply(const std::string& words) {
 // than refused, as the window does.
 plant::CanvasSize SizeOf(const val& request) {
   const double ratio = request["scale"].as<double>();
-  const double scale = std::isnan(ratio) ? 1.0 : std::clamp(ratio, plant::kLeastScale, double{plant::kMostScale});
-  return {request["width"].as<int>(), request["height"].as<int>(), scale};
+  return {request["width"].as<int>(), request["height"].as<int>(), plant::ScaleForRatio(ratio)};
 }
 
 // A new picture of the page's size.
