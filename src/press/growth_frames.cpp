@@ -17,6 +17,7 @@ GrowthFrames::GrowthFrames(const RasterCanvas& raster, std::function<void(const 
                            std::uint64_t total)
     : raster_(raster),
       sink_(std::move(sink)),
+      total_(total),
       centisecondsPerCount_(total == 0 ? 0 : growthSeconds * 100 / static_cast<double>(total)),
       shown_(static_cast<std::size_t>(raster.width()) * raster.height(), RasterCanvas::kWhite) {}
 
@@ -68,8 +69,10 @@ void GrowthFrames::Take(std::uint64_t count) {
 }
 
 void GrowthFrames::Finish(int holdCentiseconds) {
-  Take(0);  // the finished picture, if the last mark fell before the last dot; or a blank one
-  if (first_) {
+  // The finished picture, if the last mark fell before the last dot, due when the growth ends: the
+  // frame before it stays until then.
+  Take(total_);
+  if (first_) {  // nothing drew: one blank frame
     GrowthFrame blank;
     Cut(blank);  // the first frame is the whole canvas, changed or not
     pending_ = std::move(blank);

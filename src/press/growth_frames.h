@@ -60,6 +60,7 @@ class GrowthFrames {
 
   const RasterCanvas& raster_;
   std::function<void(const GrowthFrame&)> sink_;
+  std::uint64_t total_;
   double centisecondsPerCount_;
   std::vector<RasterCanvas::Pixel> shown_;
   bool first_ = true;
