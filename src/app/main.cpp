@@ -90,8 +90,7 @@ std::variant<Form1::Options, plant::CommandLineExit> ReadOptions(int argc, const
   if (std::optional<plant::CommandLineExit> done = plant::ReadCommandLine(app, argc, argv)) return *done;
   Form1::Options options;
   if (app.count("--pace") > 0) {
-    // From a tenth of a second to ten minutes.
-    const plant::SecondsRead read = plant::ParseSeconds(pace, "--pace", 0.1, 600);
+    const plant::SecondsRead read = plant::ParseSeconds(pace, "--pace", plant::kFewestPaceSeconds, plant::kMostPaceSeconds);
     if (!read.seconds) return plant::BadUsage("plant", read.refusal);
     options.pace = read.seconds;
   }

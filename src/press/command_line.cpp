@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cstdio>
 
 #include "failure/shown_text.h"
 #include "press/option_rules.h"
@@ -66,17 +64,6 @@ std::optional<CommandLineExit> ReadCommandLine(CLI::App& app, int argc, const ch
     if (option->count() > 1) return BadUsage(program, RepeatedOptionWords(option->get_name()));
   }
   return std::nullopt;
-}
-
-SecondsRead ParseSeconds(std::string_view text, std::string_view option, double least, double most) {
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !(seconds >= least && seconds <= most)) {
-    char range[64];
-    std::snprintf(range, sizeof range, " takes seconds from %g to %g, not \"", least, most);
-    return {std::nullopt, std::string(option) + range + ShownSafely(std::string(text)) + "\""};
-  }
-  return {seconds, {}};
 }
 
 }  // namespace plant

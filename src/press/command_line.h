@@ -26,14 +26,6 @@ inline constexpr int kBadUsageStatus = 2;
 // it, or "-" and a letter. "-" alone (standard input or output) and "-3" (an answer) are values.
 bool IsOptionWord(std::string_view word);
 
-// A length of time an option gives, in seconds from `least` to `most` (a decimal number); or the
-// refusal, naming `option`. The renderer's --duration and the window's --pace read alike.
-struct SecondsRead {
-  std::optional<double> seconds;
-  std::string refusal;
-};
-SecondsRead ParseSeconds(std::string_view text, std::string_view option, double least, double most);
-
 // Bad usage as both programs say it: "PROGRAM: MESSAGE", then where to read more.
 CommandLineExit BadUsage(std::string_view program, std::string_view message);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "failure/shown_text.h"
 #include "numeric/float_text.h"
@@ -88,6 +89,17 @@ std::string MissingValueWords(std::string_view option, std::string_view valueNam
 
 std::string RepeatedOptionWords(std::string_view option) {
   return std::string(option) + " is given more than once: give it once";
+}
+
+SecondsRead ParseSeconds(std::string_view text, std::string_view option, double least, double most) {
+  double seconds = 0;
+  const auto [end, error] = ReadNumber(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || !(seconds >= least && seconds <= most)) {
+    char range[64];
+    std::snprintf(range, sizeof range, " takes seconds from %g to %g, not \"", least, most);
+    return {std::nullopt, std::string(option) + range + ShownSafely(std::string(text)) + "\""};
+  }
+  return {seconds, {}};
 }
 
 }  // namespace plant

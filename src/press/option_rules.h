@@ -37,6 +37,18 @@ struct CanvasSize {
 Checked<float> ParseClock(std::string_view text);
 bool IsClockReading(float seconds);
 
+// A length of time an option gives, in seconds from `least` to `most` (a decimal number); or the
+// refusal, naming `option`. The renderer's --duration and the window's --pace read alike.
+struct SecondsRead {
+  std::optional<double> seconds;
+  std::string refusal;
+};
+SecondsRead ParseSeconds(std::string_view text, std::string_view option, double least, double most);
+// A press shown growing at a pace a person can follow (the window's --pace, the page's ?pace=):
+// from a tenth of a second to ten minutes.
+inline constexpr double kFewestPaceSeconds = 0.1;
+inline constexpr double kMostPaceSeconds = 600;
+
 // "WIDTHxHEIGHT" in logical pixels, each at least 1.
 Checked<CanvasSize> ParseSize(std::string_view text, double scale);
 // The scale a screen of this device pixel ratio is drawn at: the ratio itself, brought into the

@@ -10,6 +10,7 @@
 #include "failure/shown_text.h"
 #include "picture/output_file.h"
 #include "press/command_line.h"
+#include "press/option_rules.h"
 #include "press/version.h"
 
 namespace plant {
