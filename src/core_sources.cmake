@@ -31,4 +31,5 @@ set(plant_shared_press_sources
   ${here}/press/recipe.cpp
   ${here}/press/picture_description.cpp
   ${here}/press/growth_frames.cpp
+  ${here}/press/press_growth.cpp
 )

@@ -7,6 +7,7 @@
 
 #include "press/growth_canvas.h"
 #include "press/growth_frames.h"
+#include "press/press_growth.h"
 
 namespace {
 
@@ -28,39 +29,27 @@ void WaitUntil(Clock::time_point due, const plant::StopToken& stop) {
 plant::PressOutcome PressAtPace(plant::RasterCanvas& canvas, plant::Drawing& drawing, plant::FrameExchange& frames,
                                 double IterationCount, const plant::PressSettings& settings, double seconds) {
   const plant::CanvasSize size = drawing.recipe().canvas;
-  const double pixelsPerTwip = size.scale / 15.0;
   plant::Generator generator = drawing.generator();  // as the press starts
 
   plant::RasterCanvas whole(size.width, size.height, size.scale);
   CopyPixels(canvas, whole);
-  plant::GrowthCanvas measured(whole, pixelsPerTwip);
+  plant::GrowthCanvas measured(whole, size.scale / 15.0);
   const plant::PressOutcome outcome = drawing.Press(measured, IterationCount, settings);
   if (outcome.result != plant::PressResult::kDrawn || settings.stop.stop_requested()) {
     CopyPixels(whole, canvas);
     return outcome;
   }
 
-  plant::PressContext context(generator);
-  plant::ReplayInto(context, drawing.recipe().presses.back());
-  context.stop = settings.stop;
-  context.scratchDirectory = settings.scratchDirectory;
-  context.fileSystem = settings.fileSystem;
-  plant::GrowthCanvas paced(canvas, pixelsPerTwip);
   const std::uint64_t total = measured.count();
   const auto marks = static_cast<std::uint64_t>(std::max(1.0, seconds * plant::kGrowthFramesASecond));
   const Clock::time_point start = Clock::now();
-  if (total != 0) {
-    paced.SetMarks((total + marks - 1) / marks, [&](std::uint64_t count) {
-      const double share = static_cast<double>(count) / static_cast<double>(total);
-      WaitUntil(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * share)), settings.stop);
-      frames.Publish(canvas);
-    });
-  }
-  try {
-    plant::DrawPlant(paced, IterationCount, context);
-  } catch (...) {
-    // Only a showing ends here: the press itself is drawn and kept.
-  }
+  plant::RegrowPress(canvas, size.scale, generator, drawing.recipe().presses.back(), total, marks, settings,
+                     [&](std::uint64_t count) {
+                       const double share = total == 0 ? 1 : static_cast<double>(count) / static_cast<double>(total);
+                       WaitUntil(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * share)),
+                                 settings.stop);
+                       frames.Publish(canvas);
+                     });
   CopyPixels(whole, canvas);  // the finished picture, however the showing ended
   return outcome;
 }
