@@ -18,6 +18,8 @@
 #include "failure/thrown_failure.h"
 #include "press/drawing.h"
 #include "press/option_rules.h"
+#include "web/address_options.h"
+#include "web/growth_replies.h"
 #include "web/js_bytes.h"
 #include "web/page_drawing.h"
 #include "web/said_in_russian.h"
@@ -120,16 +122,6 @@ std::optional<val> Open(const val& request) {
   return std::nullopt;
 }
 
-// The frozen clock the page's address names (?clock=), read as --clock reads it: its seconds, or
-// null and a word when it is not seconds since midnight (the presses then go by the computer's).
-void ReadClock(const val& request, val& reply) {
-  reply.set("clock", val::null());
-  if (!request["clock"].isString()) return;
-  const plant::Checked<float> clock = plant::ParseClock(request["clock"].as<std::string>());
-  if (clock.value) reply.set("clock", static_cast<double>(*clock.value));
-  else reply.set("words", plant::ClockRefusedInRussian());
-}
-
 // What the page says in its own code, from the same words as the window's.
 val Sayings() {
   val sayings = val::object();
@@ -144,7 +136,7 @@ val Sayings() {
 val OpenRequest(const val& request) {
   if (std::optional<val> failed = Open(request)) return *failed;
   val reply = Settled(0, {});
-  ReadClock(request, reply);
+  plant::ReadAddressOptions(request, reply);
   reply.set("sayings", Sayings());
   return reply;
 }
@@ -163,6 +155,13 @@ val Press(const val& request) {
   try {
     const val clock = request["clock"];
     const std::optional<float> frozen = clock.isNumber() ? std::optional<float>(clock.as<float>()) : std::nullopt;
+    if (request["pace"].isNumber()) {
+      std::vector<plant::GrowthFrame> growth;
+      const plant::PressOutcome outcome = drawing->PressAtPace(asked.IterationCount, frozen, request["pace"].as<double>(), growth);
+      val reply = Settled(static_cast<int>(outcome.result), plant::PressOutcomeInRussian(outcome));
+      if (!growth.empty()) reply.set("growth", plant::GrowthFramesOf(growth));
+      return reply;
+    }
     const plant::PressOutcome outcome = drawing->Press(asked.IterationCount, frozen, SendFrame, FrameMilliseconds(request));
     return Settled(static_cast<int>(outcome.result), plant::PressOutcomeInRussian(outcome));
   } catch (...) {
@@ -256,27 +255,6 @@ val Warm(const val&) {
   return val::object();
 }
 
-// The growth of the picture as an animated GIF; without its recipe there is none, and the words
-// say why.
-val Growth(const val& request) {
-  val reply = val::object();
-  reply.set("bytes", val::null());
-  try {
-    const plant::PagePng gif = drawing->GrowthGif();
-    if (gif.recipeLeftOut) {
-      reply.set("words", plant::FramedInRussian(plant::Interrupted::kSaving, *gif.recipeLeftOut));
-    } else {
-      reply.set("bytes", CopyOf(gif.bytes.data(), gif.bytes.size()));
-    }
-  } catch (...) {
-    const std::string name = request["name"].as<std::string>();
-    plant::Failure failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kWriteOutput);
-    failure.path = name;
-    reply.set("words", plant::FramedInRussian(plant::Interrupted::kSaving, failure));
-  }
-  return reply;
-}
-
 val Handle(val request) {
   const std::string type = request["type"].as<std::string>();
   if (type == "open") return OpenRequest(request);
@@ -286,7 +264,7 @@ val Handle(val request) {
   if (type == "rescale") return Rescale(request);
   if (type == "warm") return Warm(request);
   if (type == "save") return Save(request);
-  if (type == "growth") return Growth(request);
+  if (type == "growth") return plant::GrowthGifReply(*drawing, request["name"].as<std::string>());
   return FailedReply("unknown request " + type);
 }
 

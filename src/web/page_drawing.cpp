@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "picture/print_size.h"
+#include "press/growth_canvas.h"
+#include "press/press_growth.h"
 #include "press/picture_description.h"
 #include "web/gif_writer.h"
 #include "web/memory_file_system.h"
@@ -70,6 +72,31 @@ PressOutcome PageDrawing::Press(double IterationCount, std::optional<float> froz
   PressSettings settings = ShowingFrames(*canvas_, drawing_.recipe().canvas, frames, frameMilliseconds);
   settings.frozenClock = frozenClock;
   return drawing_.Press(*canvas_, IterationCount, settings);
+}
+
+PressOutcome PageDrawing::PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
+                                      std::vector<GrowthFrame>& growth) {
+  const CanvasSize size = drawing_.recipe().canvas;
+  RasterCanvas before(size.width, size.height, size.scale);
+  std::copy_n(canvas_->pixels(), static_cast<std::size_t>(before.width()) * before.height(), before.pixels());
+  const Generator generator = drawing_.generator();  // as the press starts
+  PressSettings settings = ShowingFrames(*canvas_, size, {}, 0);
+  settings.frozenClock = frozenClock;
+  GrowthCanvas measured(*canvas_, size.scale / 15.0);
+  const PressOutcome outcome = drawing_.Press(measured, IterationCount, settings);
+  if (outcome.result != PressResult::kDrawn) return outcome;
+  try {
+    GrowthFrames frames(before, [&growth](const GrowthFrame& frame) { growth.push_back(frame); }, seconds, measured.count());
+    const auto marks = static_cast<std::uint64_t>(std::max(1.0, seconds * kGrowthFramesASecond));
+    if (RegrowPress(before, size.scale, generator, drawing_.recipe().presses.back(), measured.count(), marks, settings,
+                    [&frames](std::uint64_t count) { frames.Take(count); })) {
+      frames.Finish(0);
+      return outcome;
+    }
+  } catch (const std::bad_alloc&) {  // the picture is shown without its growth
+  }
+  growth.clear();
+  return outcome;
 }
 
 void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState,

@@ -10,6 +10,7 @@
 #include "canvas/raster_canvas.h"
 #include "failure/failure.h"
 #include "press/drawing.h"
+#include "press/growth_frames.h"
 #include "press/recipe.h"
 #include "press/version.h"
 
@@ -53,6 +54,13 @@ class PageDrawing {
   // press does not catch (no memory) comes through, and the recipe is lost: it would not match.
   PressOutcome Press(double IterationCount, std::optional<float> frozenClock, const FrameSink& frames,
                      double frameMilliseconds);
+
+  // Draws a press as Press does, without frames, then the frames of its growth into `growth`, to be
+  // shown over `seconds` at a pace a person can follow: the first the whole canvas, each after it
+  // only what changed, the last the finished picture. Where the press is not drawn whole, or the
+  // frames cannot be had, `growth` stays empty and the picture is shown as it is.
+  PressOutcome PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
+                           std::vector<GrowthFrame>& growth);
 
   // Goes on from a frame of a drawing that was ended outright: its pixels, its generator's state
   // and its recipe (the stopped press included); without one, its pictures carry none.

@@ -19,9 +19,4 @@ std::string PressOutcomeInRussian(const PressOutcome& outcome) {
   return {};
 }
 
-std::string ClockRefusedInRussian() {
-  return "Часы в адресе страницы (?clock=) — это секунды от полуночи, не меньше 0 и меньше 86400: рисунок пойдёт по "
-         "часам компьютера.";
-}
-
 }  // namespace plant

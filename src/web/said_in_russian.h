@@ -10,7 +10,5 @@ namespace plant {
 // Everything the page says, in the window's Russian and from the one table of failures (see
 // failure/failure_words.h). How a press ended is put into words in this one place.
 std::string PressOutcomeInRussian(const PressOutcome& outcome);
-// A frozen clock in the page's address (?clock=) that is not seconds since midnight.
-std::string ClockRefusedInRussian();
 
 }  // namespace plant

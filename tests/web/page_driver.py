@@ -10,7 +10,8 @@ from browser_session import wait_for
 LISTEN = """
     window.settledCount = 0;
     document.addEventListener('plant-settled', (event) => { ++window.settledCount; window.settled = event.detail; });
-    document.addEventListener('plant-frame', (event) => { window.checkpoint = event.detail.checkpoint; });"""
+    document.addEventListener('plant-frame', (event) => { window.checkpoint = event.detail.checkpoint; });
+    document.addEventListener('plant-showing', () => { window.showing = true; });"""
 
 
 def opened(driver, url, seconds=30):

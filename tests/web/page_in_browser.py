@@ -1,6 +1,7 @@
 """The page in headless Chromium, against plant-render: a press drawn pixel for pixel as the
 renderer draws it, an answer that is not a number, Escape during a long drawing, Ctrl+S saving a
-picture that plant-render --replay redraws exactly, and a main thread that stays responsive.
+picture that plant-render --replay redraws exactly, a main thread that stays responsive, and a press
+shown growing at the pace the address asks.
 
 Usage: page_in_browser.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
@@ -18,7 +19,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser_session import chromium, rgb_of_png, served, wait_for
-from page_driver import canvas_png, logical_size, opened, press, settles
+from page_driver import canvas_png, idle, logical_size, opened, press, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 failures = []
@@ -125,6 +126,36 @@ def main_thread_stays_responsive(driver):
     check(lateness <= 100, f"during 3,000 crowns a 10 ms timer on the main thread is at most {lateness:.0f} ms late")
 
 
+def paced_press_grows_then_settles(driver, url):
+    """?pace=2: the press shows its growth for about two seconds, then the picture plant-render
+    draws; Escape during the growth goes to the finished picture at once."""
+    opened(driver, url + "?clock=43200.25&pace=2")
+    picture = driver.find_element(By.CSS_SELECTOR, "canvas.picture")
+    before, started = settles(driver), time.monotonic()
+    press(driver, "2", wait=False)
+    wait_for(lambda: driver.execute_script("return window.showing === true"), 10, "the growth")
+    time.sleep(0.5)
+    growing = picture.screenshot_as_png
+    wait_for(lambda: settles(driver) > before and idle(driver), 10, "the end of the growth")
+    took = time.monotonic() - started
+    width, height = logical_size(driver)
+    reference = renderer_png("--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
+    check(equal_pixels(canvas_png(driver), reference) and 1.8 <= took <= 6,
+          f"?pace=2 shows the growth of answer 2 for {took:.1f} s, then plant-render's picture")
+    check(rgb_of_png(growing) != rgb_of_png(picture.screenshot_as_png), "half a second in, the picture is still growing")
+
+    driver.execute_script("window.showing = false")
+    before = settles(driver)
+    press(driver, "1", wait=False)
+    wait_for(lambda: driver.execute_script("return window.showing === true"), 10, "the second growth")
+    stopped = time.monotonic()
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    wait_for(lambda: settles(driver) > before and idle(driver), 10, "the finished picture")
+    recipe = driver.execute_script("return window.settled.recipe")
+    check(time.monotonic() - stopped < 1 and re.search(r"^press 1 drawn$", recipe, re.M) is not None,
+          "Escape during the growth shows the finished press at once, and keeps it")
+
+
 def main():
     downloads = os.path.join(WORK_DIR, "downloads")
     shutil.rmtree(WORK_DIR, ignore_errors=True)
@@ -140,6 +171,7 @@ def main():
         saved_picture_replays(driver, downloads)
         main_thread_stays_responsive(driver)
         dropped_pictures_are_redrawn(driver)
+        paced_press_grows_then_settles(driver, url)
     print(f"{len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

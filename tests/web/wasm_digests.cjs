@@ -22,6 +22,39 @@ function Native(...args) {
   return execFileSync(plantRender, ["--quiet", ...args]).toString().trim();
 }
 
+// A press at a pace (?pace=): the same picture and recipe as at once, and the frames of its growth,
+// painted in order over the picture before it, grow into that very picture over the seconds asked.
+function PacedPress(plant, open) {
+  open();
+  const before = plant.handle({ type: "press", answer: "1", clock: 43200.25 }).pixels;
+  const plain = plant.handle({ type: "press", answer: "2", clock: 43200.25 });
+  open();
+  plant.handle({ type: "press", answer: "1", clock: 43200.25 });
+  const paced = plant.handle({ type: "press", answer: "2", clock: 43200.25, pace: 2 });
+  Check(Buffer.compare(paced.pixels, plain.pixels) === 0 && paced.recipe === plain.recipe,
+        "a press at a pace draws the picture and recipe of a press at once");
+  const shown = Uint8Array.from(before);
+  let changing = 0, centiseconds = 0;
+  for (const { left, top, width, height, indices, centiseconds: stays } of paced.growth) {
+    for (let row = 0; row < height; ++row) {
+      for (let column = 0; column < width; ++column) {
+        const index = indices[row * width + column];
+        if (index !== 16) shown[(top + row) * paced.width + left + column] = index;
+      }
+    }
+    const now = Buffer.compare(shown, before) !== 0 && Buffer.compare(shown, paced.pixels) !== 0;
+    changing += now ? 1 : 0;
+    centiseconds += stays;
+  }
+  Check(Buffer.compare(shown, paced.pixels) === 0 && changing >= 40 && Math.abs(centiseconds - 200) <= 20,
+        `its ${paced.growth.length} frames grow into the picture over ${centiseconds / 100} s, ${changing} of them between`);
+  for (const pace of ["0", "601", "soon"]) {
+    const refused = plant.handle({ type: "open", width: 800, height: 560, scale: 1, pace });
+    Check(refused.pace === null && /\?pace=/.test(refused.words), `a pace of "${pace}" is said, and left out`);
+  }
+  Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, pace: "2.5" }).pace === 2.5, "a pace of 2.5 s is read");
+}
+
 async function main() {
   fs.rmSync(workDir, { recursive: true, force: true });
   fs.mkdirSync(workDir, { recursive: true });
@@ -104,6 +137,7 @@ async function main() {
   Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, clock: "43200.25" }).clock === 43200.25,
         "a frozen clock from the address is read as --clock reads it");
 
+  PacedPress(plant, open);
 
   // A picture plant-render saved, drawn again by the page.
   const nativeFile = path.join(workDir, "native.png");

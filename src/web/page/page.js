@@ -25,12 +25,14 @@ const page = {
   runs: { seconds: [], counts: [] },  // its clock readings so far
   answer: "",         // the answer of the press under way
   clock: null,        // seconds since midnight from ?clock=, or null for the live clock
+  pace: null,         // seconds a press is shown growing over, from ?pace=; null: at once
+  showing: false,     // the worker is showing the growth of a press that is drawn
   restoring: null,    // the restore under way after a stop, which a press waits for
   sayings: {},        // the module's words that the page says itself
   area: null,         // the canvas for this screen (layout.js): its size, fit and scale
   rescale: false,     // the picture is to be drawn again at the area's scale when the worker is free
 };
-const link = new WorkerLink({ onFrame: ShowFrame, onFailure: OnWorkerFailure });
+const link = new WorkerLink({ onFrame: ShowFrame, onFailure: OnWorkerFailure, onShowing: ShowingGrowth });
 
 // What a test or an assistive tool can read off the page.
 function Tell(type, detail) {
@@ -80,9 +82,15 @@ function ShowFrame(frame) {
   Tell("plant-frame", { checkpoint: frame.checkpoint, width: frame.width, height: frame.height });
 }
 
+function ShowingGrowth() {
+  page.showing = true;
+  Tell("plant-showing", {});
+}
+
 // The worker's reply to a request that settles the picture: the picture shown, its words said.
 function Settle(settled) {
   if (settled.ended) return;  // from a worker ended since
+  page.showing = false;
   const was = page.busy;
   Busy(null);
   if (settled.failed) {
@@ -109,10 +117,12 @@ function OnWorkerFailure(words, whileStarting) {
 }
 
 // Stops a drawing at once: the worker is ended, and a new one goes on from the last frame shown,
-// which is the picture a press stopped at that frame's checkpoint draws. A redrawn picture that is
+// which is the picture a press stopped at that frame's checkpoint draws; the growth of a press
+// that is drawn gives way to its picture. A redrawn picture that is
 // stopped gives way to the picture before it.
 function StopDrawing() {
   if (page.busy !== "press" && page.busy !== "replay") return;
+  if (page.showing) return link.SkipShowing();  // the press is drawn: its picture at once
   const settled = page.settled, frame = page.busy === "press" ? page.frame : null;
   link.End();
   if (!link.Start(FreshCanvas())) return Busy("failed");
@@ -136,7 +146,7 @@ async function Command1_Click() {
     page.answer = answer;
     page.runs = { seconds: [], counts: [] };
     Busy("press");
-    const reply = await link.Ask({ type: "press", answer, clock: page.clock });
+    const reply = await link.Ask({ type: "press", answer, clock: page.clock, pace: page.pace });
     if (reply.pixels || reply.failed || reply.ended) return Settle(reply);  // drawn, as far as it went
     Busy(null);
     if (!reply.words) return;  // nothing to draw
@@ -249,9 +259,10 @@ async function Open() {
   if (!link.Start(FreshCanvas())) return Busy("failed");
   page.area = CurrentArea();
   const { width, height, scale } = page.area;
-  const clock = new URLSearchParams(location.search).get("clock");
-  const opened = await link.Ask({ type: "open", width, height, scale, clock });
+  const address = new URLSearchParams(location.search);
+  const opened = await link.Ask({ type: "open", width, height, scale, clock: address.get("clock"), pace: address.get("pace") });
   page.clock = opened.clock ?? null;
+  page.pace = opened.pace ?? null;
   page.sayings = opened.sayings || {};
   link.sayings = page.sayings;
   ShowStatus(matchMedia("(pointer: coarse)").matches ? kWords.touchHint : "", 8000);

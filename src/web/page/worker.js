@@ -11,6 +11,8 @@ if (typeof createPlant === "undefined") importScripts("plant.js");
 const wasmBinary = self.kPlantWasm ? Uint8Array.from(atob(self.kPlantWasm), (c) => c.charCodeAt(0)) : undefined;
 
 const painter = { surface: null, context: null, image: null, colours: null };
+const kUnchanged = 16;  // a growth frame's pixel where the frame before shows through
+let showing = null;     // the growth being shown: how to end it at once
 
 // The pixels (palette indices) onto the surface, at its size.
 function Paint({ pixels, width, height }) {
@@ -26,6 +28,45 @@ function Paint({ pixels, width, height }) {
   const words = new Uint32Array(painter.image.data.buffer);
   for (let i = 0; i < pixels.length; ++i) words[i] = painter.colours[pixels[i]];
   painter.context.putImageData(painter.image, 0, 0);
+}
+
+// A frame of a growth: its rectangle's pixels onto the picture as painted, but where the frame
+// before shows through.
+function PaintChanged({ left, top, width, height, indices }) {
+  const { context, image } = painter;
+  if (!context || !image || left + width > image.width || top + height > image.height) return;
+  const words = new Uint32Array(image.data.buffer);
+  for (let row = 0, i = 0; row < height; ++row) {
+    const start = (top + row) * image.width + left;
+    for (let column = 0; column < width; ++column, ++i) {
+      if (indices[i] !== kUnchanged) words[start + column] = painter.colours[indices[i]];
+    }
+  }
+  context.putImageData(image, 0, 0, left, top, width, height);
+}
+
+// A press at a pace (?pace=): its reply waits while the frames of its growth are painted, each at
+// its time, and goes once the picture is; any message meanwhile (Escape, a new request) ends the
+// showing at once with the finished picture.
+function ShowGrowth(id, reply, transfer) {
+  const frames = reply.growth, start = performance.now();
+  delete reply.growth;
+  let next = 0, due = 0;
+  const finish = () => {
+    clearTimeout(showing.timer);
+    showing = null;
+    Paint(reply);
+    postMessage({ id, reply }, transfer);
+  };
+  const step = () => {
+    if (next === frames.length) return finish();
+    PaintChanged(frames[next]);
+    due += frames[next++].centiseconds * 10;
+    showing.timer = setTimeout(step, Math.max(0, start + due - performance.now()));
+  };
+  showing = { finish, timer: 0 };
+  postMessage({ showing: true });
+  step();
 }
 
 // The picture exactly as painted, as a PNG without a recipe: what a person sees.
@@ -44,7 +85,9 @@ const ready = createPlant({
 });
 ready.catch(() => postMessage({ startFailed: true }));
 
-onmessage = async ({ data: { id, request } }) => {
+onmessage = async ({ data: { id, request, skipShowing } }) => {
+  showing?.finish();
+  if (skipShowing) return;
   const plant = await ready;
   if (request.surface) {
     painter.surface = request.surface;
@@ -55,8 +98,9 @@ onmessage = async ({ data: { id, request } }) => {
   if (reply.colours) {
     painter.colours = Uint32Array.from(reply.colours, (rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >>> 16);
   }
-  Paint(reply);
   const transfer = ["pixels", "bytes"].filter((key) => reply[key] instanceof Uint8Array).map((key) => reply[key].buffer);
+  if (reply.growth) return ShowGrowth(id, reply, transfer);
+  Paint(reply);
   postMessage({ id, reply }, transfer);
   if (request.type === "open" && !reply.failed) {
     setTimeout(() => postMessage({ warmed: Boolean(plant.handle({ type: "warm" })) }), 0);

@@ -12,8 +12,9 @@ const kStartWords = {
 };
 
 export class WorkerLink {
-  constructor({ onFrame, onFailure }) {
+  constructor({ onFrame, onFailure, onShowing }) {
     this.onFrame = onFrame;        // (frame) for every frame of a drawing
+    this.onShowing = onShowing;    // () when the growth of a drawn press begins to show
     this.onFailure = onFailure;    // (words, whileStarting) when the worker cannot go on
     this.requests = new Map();     // id -> resolve
     this.nextId = 1;
@@ -50,6 +51,11 @@ export class WorkerLink {
     this.worker = null;
   }
 
+  // Ends the showing of a growth at once: its press's reply comes with the finished picture.
+  SkipShowing() {
+    if (this.worker) this.worker.postMessage({ skipShowing: true });
+  }
+
   // Sends one request; its reply comes back with the same id. The first request hands the worker
   // its surface.
   Ask(request, transfer = []) {
@@ -66,10 +72,11 @@ export class WorkerLink {
     });
   }
 
-  OnMessage({ id, reply, frame, startFailed, warmed }) {
+  OnMessage({ id, reply, frame, startFailed, warmed, showing }) {
     if (startFailed) return this.onFailure(kStartWords.noModule, true);
     if (warmed) document.body.dataset.warm = "yes";  // for the benchmark, which presses as soon as it may
     if (frame) return this.onFrame(frame);
+    if (showing) return this.onShowing();
     this.started = true;
     const resolve = this.requests.get(id);
     this.requests.delete(id);
