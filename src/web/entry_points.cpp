@@ -241,17 +241,10 @@ val Save(const val& request) {
   return reply;
 }
 
-// A press nobody sees, drawn once as the worker starts on a canvas of the page's size with a
-// drawing of its own: the browser compiles the drawing's code at its best while the person reads
-// the page, and the first real press is as fast as the second. The page's picture and generator
-// are untouched.
+// A press nobody sees, drawn once as the worker starts, so that the first real press is as fast as
+// the second.
 val Warm(const val&) {
-  const plant::CanvasSize size = drawing->recipe().canvas;
-  plant::RasterCanvas canvas(size.width, size.height, size.scale);
-  plant::Drawing unseen(plant::PageDrawing::kProgram, size);
-  plant::PressSettings settings;
-  settings.frozenClock = 0.0f;
-  unseen.Press(canvas, 1, settings);
+  drawing->Warm();
   return val::object();
 }
 

@@ -99,6 +99,16 @@ PressOutcome PageDrawing::PressAtPace(double IterationCount, std::optional<float
   return outcome;
 }
 
+void PageDrawing::Warm() const {
+  const CanvasSize size = drawing_.recipe().canvas;
+  RasterCanvas canvas(size.width, size.height, size.scale);
+  Drawing unseen(kProgram, size);
+  const FrameSink unshown = [](const PageFrame&) {};
+  PressSettings settings = ShowingFrames(canvas, size, unshown, 0);
+  settings.frozenClock = 0.0f;
+  unseen.Press(canvas, 1, settings);
+}
+
 void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState,
                           std::optional<Recipe> recipe) {
   const std::size_t size = static_cast<std::size_t>(canvas_->width()) * canvas_->height();

@@ -62,6 +62,11 @@ class PageDrawing {
   PressOutcome PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
                            std::vector<GrowthFrame>& growth);
 
+  // A press nobody sees, drawn as Press draws one (the same scratch store, frames at checkpoints)
+  // on a canvas of the picture's size with a drawing of its own: the browser then compiles the
+  // drawing's code at its best before a person's first press. The picture and generator stay.
+  void Warm() const;
+
   // Goes on from a frame of a drawing that was ended outright: its pixels, its generator's state
   // and its recipe (the stopped press included); without one, its pictures carry none.
   void Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState, std::optional<Recipe> recipe);

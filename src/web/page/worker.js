@@ -102,7 +102,12 @@ onmessage = async ({ data: { id, request, skipShowing } }) => {
   if (reply.growth) return ShowGrowth(id, reply, transfer);
   Paint(reply);
   postMessage({ id, reply }, transfer);
+  // Two presses nobody sees, each in a task of its own so that a person's press waits for at most
+  // one: after one, part of the drawing's code is still being compiled at its best.
   if (request.type === "open" && !reply.failed) {
-    setTimeout(() => postMessage({ warmed: Boolean(plant.handle({ type: "warm" })) }), 0);
+    setTimeout(() => {
+      plant.handle({ type: "warm" });
+      setTimeout(() => postMessage({ warmed: Boolean(plant.handle({ type: "warm" })) }), 0);
+    }, 0);
   }
 };
