@@ -19,6 +19,7 @@ set(plant_shared_core_sources
   ${here}/plant/profile_samples.cpp
   ${PLANT_PROFILE_TABLE}
   ${here}/plant/outlines_on_pixels.cpp
+  ${here}/plant/fill_band_on_pixels.cpp
   ${here}/scratch/file_system.cpp
   ${here}/scratch/scratch_directory.cpp
   ${here}/scratch/stale_directories.cpp

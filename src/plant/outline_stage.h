@@ -1,8 +1,7 @@
 #pragma once
 
-#include <concepts>
-
 #include "canvas/canvas.h"
+#include "canvas/on_pixels.h"
 #include "canvas/raster_canvas.h"
 #include "numeric/counting_loop.h"
 #include "plant/leaf_curves.h"
@@ -17,12 +16,6 @@ template <Canvas C>
 void DrawOutlineAtScale(C& canvas, const FoliagePass& pass, double s, const ProfileSamples& samples) {
   DrawLeafCurves(canvas, pass, s, samples.outline, [&] { canvas.SetPenColour(PaletteColour(2)); });
 }
-
-// Canvases that are pixels underneath.
-template <class C>
-concept OnPixels = requires(C& canvas) {
-  { canvas.raster() } -> std::same_as<RasterCanvas&>;
-};
 
 // The nested serrated outlines of a pass's two leaves, at scales from 0.4 to LeafScale + 0.2 by
 // 0.15: similar copies of one edge about one centre, which fill each leaf. On pixels only the dots

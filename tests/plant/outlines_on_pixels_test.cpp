@@ -26,14 +26,17 @@ std::size_t DifferingPixels(const RasterCanvas& a, const RasterCanvas& b) {
   return differing;
 }
 
-// Only the outline dots that can show, on two threads, paint exactly what every dot in order paints:
-// the usual canvas, odd and tiny ones, a canvas below the midribs, sharp scales, and canvases
+// Only the outline dots that can show, on two threads, and only the band's dots that can still
+// change a pixel, paint exactly what every dot in order paints: the usual canvas, odd and tiny ones,
+// a canvas below the midribs, sharp and fractional scales (whose stamps overlap), and canvases
 // larger than the whole drawing.
 TEST(OutlinesOnPixels, PaintExactlyWhatEveryDotInOrderPaints) {
   const struct {
-    int width, height, scale;
-  } canvases[] = {{1024, 768, 1}, {1024, 768, 2}, {1, 1, 1},      {37, 53, 3},     {641, 479, 1},
-                  {200, 20, 5},   {300, 200, 8},  {2500, 2000, 1}, {1300, 1000, 2}};
+    int width, height;
+    double scale;
+  } canvases[] = {{1024, 768, 1}, {1024, 768, 2},  {1, 1, 1},       {37, 53, 3},      {641, 479, 1},
+                  {200, 20, 5},   {300, 200, 8},   {2500, 2000, 1}, {1300, 1000, 2},  {800, 560, 1.5},
+                  {412, 300, 2.625}, {640, 480, 0.3}};
   for (const auto& c : canvases) {
     RasterCanvas culled(c.width, c.height, c.scale);
     RasterCanvas full(c.width, c.height, c.scale);
