@@ -189,55 +189,6 @@ void PlantBody(benchmark::State& state) {
 }
 BENCHMARK(PlantBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One crown repetition as a press draws it: real scratch files, the real clock, its dots drawn on
-// a thread of their own while the files are read and written, as for every crown after the first.
-void CrownRepetition(benchmark::State& state) {
-  RasterCanvas canvas(kWidth, kHeight);
-  plant::DeferredCanvas<RasterCanvas> deferred(canvas);
-  plant::Generator generator;
-  plant::Clock clock = plant::Clock::Live();
-  plant::ClockedDraws chance(clock, generator);
-  plant::ScratchDirectory directory = plant::ScratchDirectory::MakePrivate(plant::RealFileSystem());
-  plant::TipStore store(plant::RealFileSystem(), directory);
-  plant::Checkpoints checkpoints;
-  plant::Crown<plant::DeferredCanvas<RasterCanvas>, plant::ClockedDraws> crown{deferred, chance, store, checkpoints, {}};
-  for (auto _ : state) plant::GrowCrowns(crown, 1, plant::CrownBase(5050), 2.35);
-  deferred.Finish();
-  store.DeleteFiles();
-  directory.Remove();
-}
-BENCHMARK(CrownRepetition)->Unit(benchmark::kMicrosecond);
-
-// What a crown's scratch-file accesses cost by themselves: the same 248 opens, transfers of a
-// 10-byte record and closes, in the crown's order, in a private directory like the crown's, and
-// nothing else. The crown can come near this, never below it.
-void CrownAccessFloor(benchmark::State& state) {
-  plant::ScratchDirectory directory = plant::ScratchDirectory::MakePrivate(plant::RealFileSystem());
-  const char* names[] = {"VELMX1.VBP", "VELMY1.VBP", "VELMX2.VBP", "VELMY2.VBP"};
-  char record[10] = {5, 0};
-  const auto access = [&](int set, int coordinate, int number, bool write) {
-    const int fd = openat(directory.descriptor(), names[2 * set + coordinate], O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const ssize_t moved = write ? pwrite(fd, record, 10, 10 * (number - 1)) : pread(fd, record, 10, 10 * (number - 1));
-    benchmark::DoNotOptimize(moved);
-    close(fd);
-  };
-  const auto store = [&](int set, int number) { access(set, 0, number, true), access(set, 1, number, true); };
-  for (auto _ : state) {
-    store(0, 1), store(0, 2);  // the trunk's two tips
-    for (int level = 3; level <= 7; ++level) {
-      const int from = level % 2 == 1 ? 0 : 1, tips = 1 << (level - 2);
-      for (int tip = 1, next = 1; tip <= tips; ++tip) {
-        access(from, 0, tip, false), access(from, 1, tip, false);
-        if (level == 7) continue;
-        store(1 - from, next++), store(1 - from, next++);
-      }
-    }
-  }
-  for (const char* name : names) unlinkat(directory.descriptor(), name, 0);
-  directory.Remove();
-}
-BENCHMARK(CrownAccessFloor)->Unit(benchmark::kMicrosecond);
-
 void PngWriting(benchmark::State& state) {
   RasterCanvas canvas(kWidth, kHeight);
   plant::DrawPlantBody(canvas);
@@ -274,6 +225,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const std::string& args = run.run_name.args;
       times_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = run.GetAdjustedRealTime();
+      if (run.counters.count("ratio")) counters_[run.run_name.function_name] = run.counters.at("ratio");
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -294,7 +246,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                   at("RendererGrowth") / at("RendererStill"));
     }
     if (at("CrownAccessFloor") > 0 && at("CrownRepetition") > 0) {
-      std::printf("a crown / the floor of its 248 scratch-file accesses: %.2f\n", at("CrownRepetition") / at("CrownAccessFloor"));
+      std::printf("a crown / the floor of its 248 scratch-file accesses, one after the other: %.2f\n",
+                  at("CrownRepetition") / at("CrownAccessFloor"));
+    }
+    if (counters_.count("CrownAgainstFloor")) {
+      std::printf("a crown / the floor of its 248 scratch-file accesses, in turn: %.2f\n", counters_.at("CrownAgainstFloor"));
     }
     if (at("WindowPress/201") > 0 && at("WindowPress/1") > 0) {
       std::printf("each further crown: %.3f ms\n", (at("WindowPress/201") - at("WindowPress/1")) / 200);
@@ -303,6 +259,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> counters_;  // a benchmark's own ratio
 };
 
 }  // namespace
