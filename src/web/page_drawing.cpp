@@ -77,25 +77,37 @@ PressOutcome PageDrawing::Press(double IterationCount, std::optional<float> froz
 PressOutcome PageDrawing::PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
                                       std::vector<GrowthFrame>& growth) {
   const CanvasSize size = drawing_.recipe().canvas;
-  RasterCanvas before(size.width, size.height, size.scale);
-  std::copy_n(canvas_->pixels(), static_cast<std::size_t>(before.width()) * before.height(), before.pixels());
+  std::unique_ptr<RasterCanvas> before;
+  try {
+    before = std::make_unique<RasterCanvas>(size.width, size.height, size.scale);
+  } catch (const std::bad_alloc&) {
+    return Press(IterationCount, frozenClock, {}, 0);  // shown at once
+  }
+  std::copy_n(canvas_->pixels(), static_cast<std::size_t>(before->width()) * before->height(), before->pixels());
   const Generator generator = drawing_.generator();  // as the press starts
   PressSettings settings = ShowingFrames(*canvas_, size, {}, 0);
   settings.frozenClock = frozenClock;
   GrowthCanvas measured(*canvas_, size.scale / 15.0);
   const PressOutcome outcome = drawing_.Press(measured, IterationCount, settings);
   if (outcome.result != PressResult::kDrawn) return outcome;
+  struct OverBudget {};
+  std::size_t bytes = 0;
   try {
-    GrowthFrames frames(before, [&growth](const GrowthFrame& frame) { growth.push_back(frame); }, seconds, measured.count());
+    GrowthFrames frames(*before, [&](const GrowthFrame& frame) {
+      bytes += frame.indices.size();
+      if (bytes > kMostGrowthBytes) throw OverBudget();
+      growth.push_back(frame);
+    }, seconds, measured.count());
     const auto marks = static_cast<std::uint64_t>(std::max(1.0, seconds * kGrowthFramesASecond));
-    if (RegrowPress(before, size.scale, generator, drawing_.recipe().presses.back(), measured.count(), marks, settings,
+    if (RegrowPress(*before, size.scale, generator, drawing_.recipe().presses.back(), measured.count(), marks, settings,
                     [&frames](std::uint64_t count) { frames.Take(count); })) {
       frames.Finish(0);
       return outcome;
     }
   } catch (const std::bad_alloc&) {  // the picture is shown without its growth
+  } catch (const OverBudget&) {
   }
-  growth.clear();
+  growth = {};
   return outcome;
 }
 

@@ -46,6 +46,8 @@ class PageDrawing {
   // A dropped or opened file is held whole: past this it is refused before it is read. A picture
   // of the largest canvas, with its recipe at the largest, is far smaller.
   static constexpr long long kMostFileBytes = 100ll << 20;
+  // The frames of a growth shown at a pace, at most: a 1024 x 625 press's take a few megabytes.
+  static constexpr std::size_t kMostGrowthBytes = std::size_t{128} << 20;
 
   // Throws std::bad_alloc when the canvas cannot be had.
   explicit PageDrawing(CanvasSize size);
@@ -58,7 +60,8 @@ class PageDrawing {
   // Draws a press as Press does, without frames, then the frames of its growth into `growth`, to be
   // shown over `seconds` at a pace a person can follow: the first the whole canvas, each after it
   // only what changed, the last the finished picture. Where the press is not drawn whole, or the
-  // frames cannot be had, `growth` stays empty and the picture is shown as it is.
+  // frames cannot be had (past kMostGrowthBytes of them: the worker holds them twice over while
+  // they cross to it), `growth` stays empty and the picture is shown as it is.
   PressOutcome PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
                            std::vector<GrowthFrame>& growth);
 
