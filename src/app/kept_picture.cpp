@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "failure/framed_failure.h"
@@ -78,25 +80,43 @@ class EscapeOnly : public QObject {
 
 }  // namespace
 
-std::optional<plant::Failure> KeptPicture::SaveGrowthWaiting(const QString& path, bool& stopped) const {
+std::optional<plant::Failure> KeptPicture::SaveGrowthWaiting(const QString& path, bool& stopped) {
   plant::StopSource stop;
   std::optional<plant::Failure> failure;
   QEventLoop waiting;
   EscapeOnly escape(stop);
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-  std::thread maker([&] {
-    try {
-      failure = SaveGrowth(path, stop.get_token());
-    } catch (const std::bad_alloc&) {
-      failure = plant::OwnFailure(plant::Action::kWriteOutput, path.toStdString(), plant::Reason::kOutOfMemory);
-    }
-    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-  });
+  saving_.stop = &stop;
+  saving_.done.store(false);
+  std::thread maker;
+  try {
+    maker = std::thread([&] {
+      try {
+        failure = SaveGrowth(path, stop.get_token());
+      } catch (const std::bad_alloc&) {
+        failure = plant::OwnFailure(plant::Action::kWriteOutput, path.toStdString(), plant::Reason::kOutOfMemory);
+      }
+      saving_.done.store(true);  // the growth's scratch files and temporary file are gone by now
+      saving_.done.notify_all();
+      QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error& noThread) {
+    saving_.stop = nullptr;
+    QGuiApplication::restoreOverrideCursor();
+    return plant::SystemFailure(plant::Action::kStartDrawing, {}, noThread.code().value());
+  }
   waiting.exec();
   maker.join();
+  saving_.stop = nullptr;
   QGuiApplication::restoreOverrideCursor();
   stopped = stop.stop_requested();
   return failure;
+}
+
+void KeptPicture::StopSaving() {
+  if (saving_.stop == nullptr) return;
+  saving_.stop->request_stop();
+  saving_.done.wait(false);
 }
 
 bool KeptPicture::SaveAs(QWidget* parent) {
@@ -106,10 +126,16 @@ bool KeptPicture::SaveAs(QWidget* parent) {
   if (path.isEmpty()) return false;
   bool growth = path.endsWith(".gif", Qt::CaseInsensitive);
   if (!growth && filter == QString::fromUtf8(kGifFilter)) {
-    // The growth asked for under the picture's suggested name: the name says GIF instead.
+    // The growth asked for under the picture's suggested name: the name says GIF instead, and the
+    // dialog asked about replacing the other name only.
     if (path.endsWith(".png", Qt::CaseInsensitive)) path.chop(4);
     path += ".gif";
     growth = true;
+    const QString replace = QString::fromUtf8("Файл «%1» уже существует. Заменить его?").arg(QFileInfo(path).fileName());
+    if (QFileInfo::exists(path) &&
+        QMessageBox::question(parent, parent->windowTitle(), replace) != QMessageBox::Yes) {
+      return false;
+    }
   }
   bool stopped = false;
   const std::optional<plant::Failure> failure = growth ? SaveGrowthWaiting(path, stopped) : Save(path);

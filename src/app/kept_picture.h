@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <optional>
 
 #include "canvas/raster_canvas.h"
@@ -34,11 +35,19 @@ class KeptPicture {
 
   static void Copy(const QImage& picture);
 
+  // Stops a growth being saved, and waits until its drawing has removed its scratch files and its
+  // temporary file: a signal ends the window only then.
+  void StopSaving();
+
  private:
   // SaveGrowth beside the window, which stays as it is, shows a busy pointer and takes only
   // Escape, to stop it.
-  std::optional<plant::Failure> SaveGrowthWaiting(const QString& path, bool& stopped) const;
+  std::optional<plant::Failure> SaveGrowthWaiting(const QString& path, bool& stopped);
 
   const plant::RasterCanvas& canvas_;
   const plant::Drawing& drawing_;  // its recipe: every press since the window opened
+  struct Saving {
+    plant::StopSource* stop = nullptr;  // the growth being saved, if one is
+    std::atomic<bool> done{true};
+  } saving_;
 };

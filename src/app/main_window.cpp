@@ -141,6 +141,11 @@ void Form1::SavePicture() {
 
 void Form1::CopyPicture() { KeptPicture::Copy(picture_); }
 
+void Form1::StopDrawing() {
+  drawingThread_->Stop();
+  kept_->StopSaving();  // a growth being saved draws too
+}
+
 void Form1::ShowNewestFrame() {
   const bool fresh = drawingThread_->TakeNewestFrame(
       [this](const std::vector<plant::RasterCanvas::Pixel>& frame) { ShowPixels(frame.data()); });

@@ -33,7 +33,7 @@ class Form1 : public QWidget {
   bool drawing() const { return drawingThread_->running(); }
   // Escape's work as well: stops a running drawing at its next checkpoint and waits until its
   // scratch files are gone; what it drew stays, and the recipe keeps the press as far as it got.
-  void StopDrawing() { drawingThread_->Stop(); }
+  void StopDrawing();
   // The picture as the window shows it, at device resolution.
   const QImage& picture() const { return picture_; }
   // Every press since the window opened, as a saved picture carries it.
