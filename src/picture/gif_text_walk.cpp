@@ -84,6 +84,7 @@ class GifWalk {
   void Extension() {
     if (Byte() != kApplication) return SubBlocks(nullptr);
     const std::uint8_t size = Byte();
+    if (size == 0) return;  // an empty extension: its first block is its end
     std::string identifier(size, '\0');
     Read(reinterpret_cast<std::uint8_t*>(identifier.data()), size);
     if (identifier != kGifTextApplication) return SubBlocks(nullptr);

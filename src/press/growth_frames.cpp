@@ -59,11 +59,17 @@ void GrowthFrames::Pass(int dueAt) {
   sink_(*pending_);
 }
 
-void GrowthFrames::Take(std::uint64_t count) {
-  GrowthFrame frame;
+void GrowthFrames::Take(std::uint64_t count) { Take(count, false); }
+
+void GrowthFrames::Take(std::uint64_t count, bool evenIfSoon) {
   const bool first = first_;
-  if (!Cut(frame)) return;
   const int dueAt = first ? 0 : static_cast<int>(std::lround(static_cast<double>(count) * centisecondsPerCount_));
+  // A frame shown for less than the shortest time would stretch the growth past its length, and
+  // a press of thousands of crowns (a frame at every level of each) past what a reader takes: what
+  // changed goes into the next frame instead.
+  if (!evenIfSoon && pending_ && dueAt - pendingAt_ < kShortestFrameCentiseconds) return;
+  GrowthFrame frame;
+  if (!Cut(frame)) return;
   Pass(dueAt);
   pending_ = std::move(frame);
 }
@@ -71,7 +77,7 @@ void GrowthFrames::Take(std::uint64_t count) {
 void GrowthFrames::Finish(int holdCentiseconds) {
   // The finished picture, if the last mark fell before the last dot, due when the growth ends: the
   // frame before it stays until then.
-  Take(total_);
+  Take(total_, true);
   if (first_) {  // nothing drew: one blank frame
     GrowthFrame blank;
     Cut(blank);  // the first frame is the whole canvas, changed or not

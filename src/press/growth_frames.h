@@ -48,13 +48,15 @@ class GrowthFrames {
  public:
   GrowthFrames(const RasterCanvas& raster, std::function<void(const GrowthFrame&)> sink, double growthSeconds,
                std::uint64_t total);
-  // A frame of the pixels now, unless nothing changed since the last; `count` is the growth's
-  // measure so far, which places the frame in time.
+  // A frame of the pixels now, unless nothing changed since the last or the last came less than
+  // the shortest frame's time before; `count` is the growth's measure so far, which places the
+  // frame in time.
   void Take(std::uint64_t count);
   // The last frame, the finished picture, stays this long.
   void Finish(int holdCentiseconds);
 
  private:
+  void Take(std::uint64_t count, bool evenIfSoon);
   bool Cut(GrowthFrame& frame);
   void Pass(int dueAt);
 

@@ -23,13 +23,15 @@ void AddChunkPictures(std::vector<CraftedPicture>& pictures, const Bytes& good) 
   pictures.emplace_back("cut-in-the-signature", Cut(good, 5), Reason::kEndsEarly);
   // GIFs, which both programs read too: a growth carries its recipe in extensions of its own.
   const Bytes gifHead = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
-  Bytes gifCut = gifHead, gifEmpty = gifHead, gifUnknown = gifHead;
+  Bytes gifCut = gifHead, gifEmpty = gifHead, gifUnknown = gifHead, gifEmptyExtension = gifHead;
   gifCut.resize(9);
   gifEmpty.push_back(0x3B);
   gifUnknown.push_back(0x42);
+  gifEmptyExtension.insert(gifEmptyExtension.end(), {0x21, 0xFF, 0, 0x3B});  // an application extension of no blocks
   pictures.emplace_back("gif-cut-short", gifCut, Reason::kEndsEarly);
   pictures.emplace_back("gif-without-recipe", gifEmpty, Reason::kNoRecipe, 0, "", Action::kReplayPicture);
   pictures.emplace_back("gif-unknown-block", gifUnknown, Reason::kUnknownBlock, 0x42);
+  pictures.emplace_back("gif-empty-extension", gifEmptyExtension, Reason::kNoRecipe, 0, "", Action::kReplayPicture);
   pictures.emplace_back("cut-in-the-image", Cut(good, idat + 15), Reason::kEndsEarly);
   pictures.emplace_back("no-end-chunk", Cut(good, iend), Reason::kEndsEarly);
   pictures.emplace_back("end-checksum-cut-off", Cut(good, good.size() - 4), Reason::kEndsEarly);
