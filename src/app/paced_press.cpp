@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "press/growth_canvas.h"
-#include "press/growth_frames.h"
 #include "press/press_growth.h"
 
 namespace {
@@ -41,9 +40,8 @@ plant::PressOutcome PressAtPace(plant::RasterCanvas& canvas, plant::Drawing& dra
   }
 
   const std::uint64_t total = measured.count();
-  const auto marks = static_cast<std::uint64_t>(std::max(1.0, seconds * plant::kGrowthFramesASecond));
   const Clock::time_point start = Clock::now();
-  plant::RegrowPress(canvas, size.scale, generator, drawing.recipe().presses.back(), total, marks, settings,
+  plant::RegrowPress(canvas, size.scale, generator, drawing.recipe().presses.back(), total, seconds, settings,
                      [&](std::uint64_t count) {
                        const double share = total == 0 ? 1 : static_cast<double>(count) / static_cast<double>(total);
                        WaitUntil(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * share)),

@@ -84,7 +84,6 @@ enum class RecipeFault : std::uint8_t {
   kEndsBeforeCanvas,
   kReadsBackChanged,
   kTwoThatDiffer,       // a picture carries two recipes that differ
-  kDoesNotInflate,      // a picture's compressed recipe does not inflate
   kOutgrewBounds,       // a recipe grown past what the reader takes
   // One line (line, from 1).
   kLineTooLong,         // number: the most MiB

@@ -129,7 +129,6 @@ constexpr RecipeWords kRecipeWords[] = {
     {RecipeFault::kEndsBeforeCanvas, "The recipe ends before its canvas line.", "Рецепт кончается до строки холста."},
     {RecipeFault::kReadsBackChanged, "The recipe reads back changed.", "Рецепт читается не таким, каким записан."},
     {RecipeFault::kTwoThatDiffer, "two that differ", "их два, и они различаются"},
-    {RecipeFault::kDoesNotInflate, "its compressed text does not inflate", "его сжатый текст не распаковывается"},
     {RecipeFault::kOutgrewBounds, "it outgrew the reader's bounds", "он перерос пределы, в которых рецепт читается"},
     {RecipeFault::kLineTooLong, "the line is longer than {number} MiB", "строка длиннее {number} МиБ"},
     {RecipeFault::kCharacterNotAscii, "the character U+{number} at column {column} is not printable ASCII",

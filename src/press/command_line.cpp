@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-
 #include "failure/shown_text.h"
 #include "press/option_rules.h"
 

@@ -52,7 +52,6 @@ class GrowthCanvas {
   }
 
   std::uint64_t count() const { return count_; }
-  RasterCanvas& pixels() { return raster_; }
 
  private:
   void PassMark() {

@@ -98,8 +98,7 @@ PressOutcome PageDrawing::PressAtPace(double IterationCount, std::optional<float
       if (bytes > kMostGrowthBytes) throw OverBudget();
       growth.push_back(frame);
     }, seconds, measured.count());
-    const auto marks = static_cast<std::uint64_t>(std::max(1.0, seconds * kGrowthFramesASecond));
-    if (RegrowPress(*before, size.scale, generator, drawing_.recipe().presses.back(), measured.count(), marks, settings,
+    if (RegrowPress(*before, size.scale, generator, drawing_.recipe().presses.back(), measured.count(), seconds, settings,
                     [&frames](std::uint64_t count) { frames.Take(count); })) {
       frames.Finish(0);
       return outcome;
