@@ -37,10 +37,9 @@ struct FailingCanvas {
 
 class DrawingTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("TMPDIR", temporary.path().c_str(), 1); }
-  void TearDown() override { unsetenv("TMPDIR"); }
 
   testing::TemporaryDirectory temporary;
+  testing::TmpdirWithin tmpdir{temporary.path()};
 };
 
 // The presses of one drawing, its recipe replayed by another: the same pixels, the same generator

@@ -34,8 +34,6 @@ class CrownCountingCanvas {
 
 class PressTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("TMPDIR", temporary.path().c_str(), 1); }
-  void TearDown() override { unsetenv("TMPDIR"); }
 
   PressContext Context() {
     PressContext context(generator);
@@ -44,6 +42,7 @@ class PressTest : public ::testing::Test {
   }
 
   testing::TemporaryDirectory temporary;
+  testing::TmpdirWithin tmpdir{temporary.path()};
   Generator generator;
 };
 

@@ -27,10 +27,9 @@ std::size_t DifferingPixels(const RasterCanvas& a, const RasterCanvas& b) {
 // pixels, whether it drew to the end, was stopped or failed, and the generator carries on alike.
 class ReplayTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("TMPDIR", temporary.path().c_str(), 1); }
-  void TearDown() override { unsetenv("TMPDIR"); }
 
   testing::TemporaryDirectory temporary;
+  testing::TmpdirWithin tmpdir{temporary.path()};
 };
 
 TEST_F(ReplayTest, EveryEndingDrawsAgainExactly) {

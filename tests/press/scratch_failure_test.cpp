@@ -23,15 +23,6 @@ using Call = FaultyFileSystem::Call;
 // directory of the test's own, so whatever a drawing leaves behind shows.
 class ScratchFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* previous = getenv("TMPDIR");
-    if (previous) previousTmpdir_ = previous;
-    setenv("TMPDIR", temporary.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (previousTmpdir_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", previousTmpdir_.c_str(), 1);
-  }
-
   PressOutcome Draw() {
     PressContext context(generator);
     context.clock = Clock::Frozen(43200.25f);
@@ -44,11 +35,9 @@ class ScratchFilesTest : public ::testing::Test {
   std::string PrivateDirectory() const { return temporary.path() + "/" + temporary.Entries().at(0); }
 
   testing::TemporaryDirectory temporary;
+  testing::TmpdirWithin tmpdir{temporary.path()};
   FaultyFileSystem fileSystem;
   Generator generator;
-
- private:
-  std::string previousTmpdir_;
 };
 
 TEST_F(ScratchFilesTest, ADrawingDeletesItsFilesInOrderAndItsDirectory) {
@@ -154,7 +143,7 @@ TEST_F(ScratchFilesTest, AFileCutShortIsMissed) {
 }
 
 TEST_F(ScratchFilesTest, ALinkPlantedInPlaceOfAFileIsNeverFollowed) {
-  testing::TemporaryDirectory elsewhere;
+  testing::TemporaryDirectory elsewhere(getenv("HOME"));  // outside TMPDIR
   const std::string target = elsewhere.File("precious");
   std::ofstream(target) << "keep me";
   fileSystem.BeforeOpenAt(3, [&] {

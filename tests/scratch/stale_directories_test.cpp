@@ -48,12 +48,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 // TMPDIR is a directory of the test's own, where drawings make their private directories.
 class StaleDirectoriesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* previous = getenv("TMPDIR")) previousTmpdir_ = previous;
-    setenv("TMPDIR", temporary.path().c_str(), 1);
-  }
   void TearDown() override {
-    if (previousTmpdir_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", previousTmpdir_.c_str(), 1);
     // The temporary directories remove plain files only.
     for (const TemporaryDirectory* made : {&temporary, &elsewhere}) {
       for (const std::string& name : made->Entries()) std::filesystem::remove_all(made->File(name));
@@ -70,9 +65,7 @@ class StaleDirectoriesTest : public ::testing::Test {
 
   TemporaryDirectory temporary;
   TemporaryDirectory elsewhere;  // outside TMPDIR
-
- private:
-  std::string previousTmpdir_;
+  testing::TmpdirWithin tmpdir{temporary.path()};
 };
 
 // What a drawing killed outright left goes with the next drawing; what may be alive, or is not a

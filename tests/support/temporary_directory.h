@@ -15,8 +15,10 @@ namespace plant::testing {
 // A directory of the test's own, removed with whatever is left in it.
 class TemporaryDirectory {
  public:
-  TemporaryDirectory() {
-    std::string pattern = "/tmp/plant-test-XXXXXX";
+  // Under TMPDIR: the test program's own (see test_main.cpp), which goes with it whatever happens.
+  TemporaryDirectory() : TemporaryDirectory(getenv("TMPDIR") && *getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") {}
+  explicit TemporaryDirectory(const std::string& base) {
+    std::string pattern = base + "/plant-test-XXXXXX";
     path_ = mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~TemporaryDirectory() {
@@ -50,6 +52,28 @@ class TemporaryDirectory {
 
  private:
   std::string path_;
+};
+
+// TMPDIR pointed at `path` while this lives, then given back as it was: the drawings a test makes
+// keep their scratch files where the test can see them.
+class TmpdirWithin {
+ public:
+  explicit TmpdirWithin(const std::string& path) {
+    if (const char* previous = getenv("TMPDIR")) previous_ = previous;
+    setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~TmpdirWithin() {
+    if (previous_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", previous_.c_str(), 1);
+    }
+  }
+  TmpdirWithin(const TmpdirWithin&) = delete;
+  TmpdirWithin& operator=(const TmpdirWithin&) = delete;
+
+ private:
+  std::string previous_;
 };
 
 }  // namespace plant::testing
