@@ -28,6 +28,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def own_work_directory(work_dir):
+    """A fresh work directory, and HOME and TMPDIR inside it for everything the test runs (the
+    renderer's scratch files among them), so that nothing is left outside it. Chromium's sockets
+    need a short path: see chromium()."""
+    shutil.rmtree(work_dir, ignore_errors=True)
+    for variable in ("HOME", "TMPDIR"):
+        os.environ[variable] = os.path.join(work_dir, variable.lower())
+        os.makedirs(os.environ[variable])
+
+
 @contextlib.contextmanager
 def served(directory):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))

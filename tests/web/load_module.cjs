@@ -8,4 +8,14 @@ async function LoadPlant(pageDir, hooks = {}) {
   return createPlant({ wasmBinary: fs.readFileSync(path.resolve(pageDir, "plant.wasm")), ...hooks });
 }
 
-module.exports = { LoadPlant };
+// A fresh work directory, with HOME and TMPDIR inside it for the programs the test runs (the
+// renderer's scratch files among them), so that nothing is left outside it.
+function OwnWorkDirectory(workDir) {
+  fs.rmSync(workDir, { recursive: true, force: true });
+  for (const variable of ["HOME", "TMPDIR"]) {
+    process.env[variable] = path.join(workDir, variable.toLowerCase());
+    fs.mkdirSync(process.env[variable], { recursive: true });
+  }
+}
+
+module.exports = { LoadPlant, OwnWorkDirectory };

@@ -9,7 +9,6 @@ import base64
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -18,7 +17,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser_session import chromium, rgb_of_png, served, wait_for
+from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
 from page_driver import canvas_png, idle, logical_size, opened, press, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
@@ -157,12 +156,9 @@ def paced_press_grows_then_settles(driver, url):
 
 
 def main():
+    own_work_directory(WORK_DIR)
     downloads = os.path.join(WORK_DIR, "downloads")
-    shutil.rmtree(WORK_DIR, ignore_errors=True)
     os.makedirs(downloads)
-    for variable in ("HOME", "TMPDIR"):  # what the tests run stays in the work directory (Chromium: see chromium())
-        os.environ[variable] = os.path.join(WORK_DIR, variable.lower())
-        os.makedirs(os.environ[variable])
     with served(PAGE_DIR) as url, chromium(downloads) as driver:
         opened(driver, url + "?clock=43200.25")
         first_press_equals_renderer(driver)

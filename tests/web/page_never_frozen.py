@@ -7,7 +7,6 @@ Usage: page_never_frozen.py PAGE_DIR PLANT_RENDER WORK_DIR
 import base64
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -18,7 +17,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser_session import chromium, served, wait_for
+from browser_session import chromium, own_work_directory, served, wait_for
 from page_driver import idle, opened, press, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
@@ -159,8 +158,7 @@ def a_press_right_after_escape_draws(driver):
 
 
 def main():
-    shutil.rmtree(WORK_DIR, ignore_errors=True)
-    os.makedirs(WORK_DIR)
+    own_work_directory(WORK_DIR)
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
         opened(driver, url + "?clock=43200.25")

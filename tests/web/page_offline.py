@@ -10,7 +10,7 @@ import sys
 
 from selenium.webdriver.common.by import By
 
-from browser_session import chromium, rgb_of_png, served, wait_for
+from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
 from page_driver import canvas_png, logical_size, opened, press
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
@@ -73,8 +73,7 @@ def says_why_it_cannot_start(driver):
 
 
 def main():
-    shutil.rmtree(WORK_DIR, ignore_errors=True)
-    os.makedirs(WORK_DIR)
+    own_work_directory(WORK_DIR)
     with chromium(WORK_DIR) as driver:
         one_file_from_disk(driver)
         served_then_offline(driver)

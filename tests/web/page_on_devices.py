@@ -7,11 +7,10 @@ resampled it).
 Usage: page_on_devices.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
 import os
-import shutil
 import subprocess
 import sys
 
-from browser_session import chromium, rgb_of_png, served
+from browser_session import chromium, own_work_directory, rgb_of_png, served
 from page_driver import canvas_png, opened, press
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
@@ -74,8 +73,7 @@ def on_device(driver, url, css_width, css_height, ratio, phone):
 
 
 def main():
-    shutil.rmtree(WORK_DIR, ignore_errors=True)
-    os.makedirs(WORK_DIR)
+    own_work_directory(WORK_DIR)
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
         for device in DEVICES:
             on_device(driver, url, *device)

@@ -7,7 +7,7 @@
 const fs = require("fs");
 const path = require("path");
 const { execFileSync, spawnSync } = require("child_process");
-const { LoadPlant } = require("./load_module.cjs");
+const { LoadPlant, OwnWorkDirectory } = require("./load_module.cjs");
 
 const [pageDir, plantRender, craftedPictures, workDir] = process.argv.slice(2);
 
@@ -19,8 +19,7 @@ function NativeVerdict(file) {
 }
 
 async function main() {
-  fs.rmSync(workDir, { recursive: true, force: true });
-  fs.mkdirSync(workDir, { recursive: true });
+  OwnWorkDirectory(workDir);
   execFileSync(craftedPictures, [workDir]);
   execFileSync(plantRender, ["--quiet", "--answer", "2", "--clock", "43200.25", "--size", "80x60",
                              "--output", path.join(workDir, "drawn.png"), "--animation", path.join(workDir, "drawn.gif")]);

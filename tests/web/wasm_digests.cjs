@@ -8,7 +8,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { LoadPlant } = require("./load_module.cjs");
+const { LoadPlant, OwnWorkDirectory } = require("./load_module.cjs");
 
 const [pageDir, plantRender, workDir] = process.argv.slice(2);
 let passed = 0, failed = 0;
@@ -50,14 +50,13 @@ function PacedPress(plant, open) {
         `its ${paced.growth.length} frames grow into the picture over ${centiseconds / 100} s, ${changing} of them between`);
   for (const pace of ["0", "601", "soon"]) {
     const refused = plant.handle({ type: "open", width: 800, height: 560, scale: 1, pace });
-    Check(refused.pace === null && /\?pace=/.test(refused.words), `a pace of "${pace}" is said, and left out`);
+    Check(refused.pace === null && /^Темп в адресе страницы \(\?pace=\)/.test(refused.words), `a pace of "${pace}" is said, and left out`);
   }
   Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, pace: "2.5" }).pace === 2.5, "a pace of 2.5 s is read");
 }
 
 async function main() {
-  fs.rmSync(workDir, { recursive: true, force: true });
-  fs.mkdirSync(workDir, { recursive: true });
+  OwnWorkDirectory(workDir);
   let hash = null, frames = [];
   const plant = await LoadPlant(pageDir, { onTrace: (bytes) => hash.update(bytes), onFrame: (frame) => frames.push(frame) });
   const traced = (draw) => {
@@ -133,7 +132,7 @@ async function main() {
           `the answer "${answer}" draws nothing and says "${words}"`);
   }
   const refused = plant.handle({ type: "open", width: 800, height: 560, scale: 1, clock: "noon" });
-  Check(refused.clock === null && /секунды от полуночи/.test(refused.words), "a clock that does not read is said, and left out");
+  Check(refused.clock === null && /^Часы в адресе страницы.*секунды от полуночи/.test(refused.words), "a clock that does not read is said, and left out");
   Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, clock: "43200.25" }).clock === 43200.25,
         "a frozen clock from the address is read as --clock reads it");
 
