@@ -17,8 +17,8 @@ const char* const kPaceRefused =
     "будет нарисован сразу.";
 
 void Refused(val& reply, const char* words) {
-  const std::string said = reply["words"].isString() ? reply["words"].as<std::string>() + "\n" : std::string();
-  reply.set("words", said + words);
+  const std::string said = reply["words"].isString() ? reply["words"].as<std::string>() : std::string();
+  reply.set("words", said.empty() ? std::string(words) : said + "\n" + words);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The page's drawing worker talks to the module through one entry, `handle`, which takes a request
-// as a plain object and gives back its reply: open, press, restore, replay and save. A drawing's
-// frames go out as it draws through Module.onFrame. Every text in a reply is the page's Russian.
+// as a plain object and gives back its reply: open, press, restore, replay, rescale, save, growth and
+// warm. A drawing's frames go out as it draws through Module.onFrame. Every text in a reply is the
+// page's Russian.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -201,7 +202,7 @@ val Replay(const val& request) {
     const double megabytes = request["size"].as<double>() / (1 << 20);
     const plant::Failure tooLarge = plant::OwnFailure(plant::Action::kReadPicture, name, plant::Reason::kFileTooLarge,
                                                       plant::PageDrawing::kMostFileBytes >> 20,
-                                                      std::to_string(std::llround(megabytes)));
+                                                      std::to_string(static_cast<long long>(std::ceil(megabytes))));
     return Settled(1, plant::FramedInRussian(plant::Interrupted::kReplay, tooLarge));
   }
   runsSent = 0;
@@ -244,7 +245,10 @@ val Save(const val& request) {
 // A press nobody sees, drawn once as the worker starts, so that the first real press is as fast as
 // the second.
 val Warm(const val&) {
-  drawing->Warm();
+  try {
+    drawing->Warm();
+  } catch (...) {  // only a warming: a real press may well fit where this one did not
+  }
   return val::object();
 }
 

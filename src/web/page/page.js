@@ -19,7 +19,7 @@ const button = document.getElementById("Command1");
 const openFile = document.getElementById("open-file");
 
 const page = {
-  busy: "open",       // what the worker is doing: "open", "press", "replay", "restore", "failed", or null
+  busy: "open",       // what the worker is doing: "open", "press", "replay", "growth", "restore", "failed", or null
   settled: null,      // the picture as the worker last settled it, to go on from
   frame: null,        // the last frame of the drawing under way
   runs: { seconds: [], counts: [] },  // its clock readings so far
@@ -40,9 +40,14 @@ function Tell(type, detail) {
   document.dispatchEvent(new CustomEvent(type, { detail }));
 }
 
+// Whether the worker is drawing: a press, a picture drawn again, or the growth of one to be saved.
+function Drawing() {
+  return page.busy === "press" || page.busy === "replay" || page.busy === "growth";
+}
+
 function Busy(kind) {
   page.busy = kind;
-  document.body.style.cursor = kind === "press" || kind === "replay" ? "progress" : "";
+  document.body.style.cursor = Drawing() ? "progress" : "";
   Tell("plant-busy", { busy: kind });
 }
 
@@ -111,17 +116,17 @@ function Settle(settled) {
 
 function OnWorkerFailure(words, whileStarting) {
   ShowStatus("");
-  if (!whileStarting && (page.busy === "press" || page.busy === "replay")) StopDrawing();
+  if (!whileStarting && Drawing()) StopDrawing();
   else Busy("failed");
   Say(words);
 }
 
 // Stops a drawing at once: the worker is ended, and a new one goes on from the last frame shown,
 // which is the picture a press stopped at that frame's checkpoint draws; the growth of a press
-// that is drawn gives way to its picture. A redrawn picture that is
-// stopped gives way to the picture before it.
+// that is drawn gives way to its picture. A redrawn picture that is stopped gives way to the
+// picture before it, and a growth being saved to the picture it was drawn from.
 function StopDrawing() {
-  if (page.busy !== "press" && page.busy !== "replay") return;
+  if (!Drawing()) return;
   if (page.showing) return link.SkipShowing();  // the press is drawn: its picture at once
   const settled = page.settled, frame = page.busy === "press" ? page.frame : null;
   link.End();
@@ -157,12 +162,12 @@ async function Command1_Click() {
 
 // Ctrl+S: the picture as a PNG; Ctrl+Shift+S: its growth as an animated GIF. Either downloads.
 function SavePicture(growth = false) {
-  if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(page.sayings.stillDrawing) : undefined;
+  if (page.busy) return Drawing() ? Say(page.sayings.stillDrawing) : undefined;
   const name = SuggestedName(growth ? ".gif" : ".png");
-  if (growth) document.body.style.cursor = "progress";
+  if (growth) Busy("growth");  // drawn again whole, twice: Escape or a hold stops it
   link.Ask({ type: growth ? "growth" : "save", name }).then(({ bytes, words, ended }) => {
-    document.body.style.cursor = "";
-    if (ended) return;
+    if (ended) return;  // stopped: the picture goes on in a new worker
+    if (growth) Busy(null);
     if (bytes) {
       const anchor = document.createElement("a");
       anchor.href = URL.createObjectURL(new Blob([bytes], { type: growth ? "image/gif" : "image/png" }));
@@ -190,7 +195,7 @@ function SuggestedName(extension = ".png") {
 // before it is read whole: a file too large goes to the module as its size alone, and a file that
 // is no picture as its first bytes, which are enough for the module to say so.
 async function Redraw(file) {
-  if (page.busy) return page.busy === "press" || page.busy === "replay" ? Say(page.sayings.stillDrawing) : undefined;
+  if (page.busy) return Drawing() ? Say(page.sayings.stillDrawing) : undefined;
   if (file.size > page.sayings.mostFileBytes) {
     Busy("replay");
     return link.Ask({ type: "replay", name: file.name, size: file.size }).then(Settle);
@@ -231,7 +236,7 @@ function RescaleWhenFree() {
 // Where there is no keyboard: a hold on the picture stops a drawing, or else offers to keep the
 // picture or open one; so does the mouse's context menu.
 function OfferMenu() {
-  if (page.busy === "press" || page.busy === "replay") return StopDrawing();
+  if (Drawing()) return StopDrawing();
   if (page.busy) return;
   ShowMenu().then((choice) => {
     if (choice === "save") SavePicture();

@@ -107,7 +107,10 @@ onmessage = async ({ data: { id, request, skipShowing } }) => {
   if (request.type === "open" && !reply.failed) {
     setTimeout(() => {
       plant.handle({ type: "warm" });
-      setTimeout(() => postMessage({ warmed: Boolean(plant.handle({ type: "warm" })) }), 0);
+      setTimeout(() => {
+        plant.handle({ type: "warm" });
+        postMessage({ warmed: true });
+      }, 0);
     }, 0);
   }
 };

@@ -74,7 +74,7 @@ export class WorkerLink {
 
   OnMessage({ id, reply, frame, startFailed, warmed, showing }) {
     if (startFailed) return this.onFailure(kStartWords.noModule, true);
-    if (warmed) document.body.dataset.warm = "yes";  // for the benchmark, which presses as soon as it may
+    if (warmed) return void (document.body.dataset.warm = "yes");  // for the benchmark, which presses as soon as it may
     if (frame) return this.onFrame(frame);
     if (showing) return this.onShowing();
     this.started = true;
