@@ -127,7 +127,6 @@ int main(int argc, char* argv[]) {
   std::optional<plant::StopOnSignals> signalStop;
   try {
     signalStop.emplace();
-    signalStop->StartWaiting();  // the window can always be drawing
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "plant: %s\n", failure.what());
     return 1;
@@ -135,6 +134,12 @@ int main(int argc, char* argv[]) {
 
   const auto read = ReadOptions(argc, argv);
   if (const auto* done = std::get_if<plant::CommandLineExit>(&read)) return Said(*done);
+  try {
+    signalStop->StartWaiting();  // once there is a window: it can always be drawing
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "plant: %s\n", failure.what());
+    return 1;
+  }
   const Form1::Options* options = std::get_if<Form1::Options>(&read);
   int status = 0;
 
