@@ -22,7 +22,7 @@
 
 #include "failure/framed_failure.h"
 #include "picture/canvas_png.h"
-#include "picture/gif_animation.h"
+#include "picture/growth_gif_file.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
 #include "press/picture_description.h"
@@ -178,23 +178,14 @@ std::optional<plant::Failure> KeptPicture::SaveGrowth(const QString& path, plant
     lost.path = target;
     return lost;
   }
-  std::vector<plant::PngText> carried;
-  for (const auto& [keyword, text] : texts.texts) carried.push_back({keyword, text});
-  const plant::Recipe& recipe = drawing_.recipe();
+  plant::PressSettings settings;
+  settings.stop = stop;
   try {
     plant::OutputFile file(target);
-    plant::GifAnimation gif(file.stream(), target, false, std::move(carried));
-    plant::PressSettings settings;
-    settings.stop = stop;
-    const std::optional<plant::Failure> failure =
-        plant::DrawGrowth(recipe, target, {}, settings, [&](const plant::GrowthFrame& frame) { gif.Add(frame); });
-    if (failure) return failure;
-    gif.Finish();
-    file.Commit();
+    return plant::WriteGrowth(file, drawing_.recipe(), target, texts, {}, settings, std::nullopt);
   } catch (const plant::Failed& failed) {
     return failed.failure();
   }
-  return std::nullopt;
 }
 
 void KeptPicture::Copy(const QImage& picture) {

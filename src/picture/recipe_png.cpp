@@ -8,7 +8,7 @@ namespace plant {
 PngMetadata PngMetadataOf(const PictureTexts& picture, double scale) {
   PngMetadata metadata;
   metadata.pixelsPerMetre = PixelsPerMetre(scale);
-  for (const auto& [keyword, text] : picture.texts) metadata.texts.push_back({keyword, text});
+  metadata.texts = picture.texts;
   return metadata;
 }
 

@@ -5,17 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "press/picture_text.h"
 #include "press/recipe.h"
 
 namespace plant {
 
 // One text chunk. The keyword is 1 to 79 printable Latin-1 characters (no leading, trailing or
 // doubled spaces); the text is UTF-8, not empty, without NUL bytes.
-struct PngText {
-  std::string keyword;
-  std::string text;
-  friend bool operator==(const PngText&, const PngText&) = default;
-};
+using PngText = PictureText;
 
 // tEXt and zTXt hold Latin-1 with line feeds only, anything else needs UTF-8 in iTXt. Plain ASCII
 // is the same in both, so it takes the chunk every reader knows.

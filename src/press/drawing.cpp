@@ -62,7 +62,7 @@ PictureTexts Drawing::TextsOfPicture(std::string description) const {
   if (picture.recipeLeftOut) return picture;
   RecipeChecked<std::string> text = WriteRecipe(recipe_);
   if (text.value) {
-    picture.texts.emplace_back(std::string(kRecipeKeyword), std::move(*text.value));
+    picture.texts.push_back({std::string(kRecipeKeyword), std::move(*text.value)});
   } else {
     picture.recipeLeftOut = RecipeFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, std::move(text.problem));
   }

@@ -11,6 +11,7 @@
 #include "failure/failure.h"
 #include "numeric/clock.h"
 #include "numeric/reseeded_draw.h"
+#include "press/picture_text.h"
 #include "press/press.h"
 #include "press/press_record.h"
 #include "press/recipe.h"
@@ -51,9 +52,9 @@ struct ReplayOutcome {
   PressOutcome last{PressResult::kDrawn, std::nullopt};
 };
 
-// A text a saved picture carries beside its pixels, and why its recipe is left out if it is.
+// The texts a saved picture carries, in order, and why its recipe is left out if it is.
 struct PictureTexts {
-  std::vector<std::pair<std::string, std::string>> texts;  // keyword and UTF-8 text, in order
+  std::vector<PictureText> texts;
   std::optional<Failure> recipeLeftOut;
 };
 

@@ -24,7 +24,7 @@
 #include "press/recipe.h"
 #include "press/growth_canvas.h"
 #include "press/version.h"
-#include "render/growth_output.h"
+#include "picture/growth_gif_file.h"
 #include "render/progress.h"
 
 namespace plant {

@@ -166,18 +166,14 @@ bool PageDrawing::Redraw(CanvasSize size, const FrameSink& frames, double frameM
 PagePng PageDrawing::GrowthGif() const {
   const PictureTexts picture = drawing_.TextsOfPicture(PictureDescription(drawing_.recipe(), "на странице"));
   if (picture.recipeLeftOut) return {{}, picture.recipeLeftOut};
-  std::vector<PngText> texts;
-  for (const auto& [keyword, text] : picture.texts) texts.push_back({keyword, text});
   PressSettings settings;
   settings.fileSystem = &ScratchStore();
-  return {plant::GrowthGif(drawing_.recipe(), {}, texts, settings), std::nullopt};
+  return {plant::GrowthGif(drawing_.recipe(), {}, picture.texts, settings), std::nullopt};
 }
 
 PagePng PageDrawing::Png() const {
   const PictureTexts picture = drawing_.TextsOfPicture(PictureDescription(drawing_.recipe(), "на странице"));
-  std::vector<PngText> texts;
-  for (const auto& [keyword, text] : picture.texts) texts.push_back({keyword, text});
-  return {CanvasPngBytes(*canvas_, PixelsPerMetre(drawing_.recipe().canvas.scale), texts), picture.recipeLeftOut};
+  return {CanvasPngBytes(*canvas_, PixelsPerMetre(drawing_.recipe().canvas.scale), picture.texts), picture.recipeLeftOut};
 }
 
 }  // namespace plant

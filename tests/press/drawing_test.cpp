@@ -108,9 +108,9 @@ TEST_F(DrawingTest, APictureCarriesItsRecipeUntilItIsLost) {
   drawing.Press(canvas, 1, frozen);
   PictureTexts kept = drawing.TextsOfPicture("described");
   ASSERT_EQ(kept.texts.size(), 3u);
-  EXPECT_EQ(kept.texts[0], (std::pair<std::string, std::string>{"Software", "plant test"}));
-  EXPECT_EQ(kept.texts[1], (std::pair<std::string, std::string>{"Description", "described"}));
-  EXPECT_EQ(ReadRecipe(kept.texts[2].second).value, drawing.recipe());
+  EXPECT_EQ(kept.texts[0], (PictureText{"Software", "plant test"}));
+  EXPECT_EQ(kept.texts[1], (PictureText{"Description", "described"}));
+  EXPECT_EQ(ReadRecipe(kept.texts[2].text).value, drawing.recipe());
   EXPECT_FALSE(kept.recipeLeftOut);
 
   FailingCanvas failing;

@@ -1,4 +1,4 @@
-#include "render/growth_output.h"
+#include "picture/growth_gif_file.h"
 
 #include <vector>
 
@@ -9,9 +9,7 @@ namespace plant {
 std::optional<Failure> WriteGrowth(OutputFile& file, const Recipe& recipe, const std::string& name, const PictureTexts& texts,
                                    const GrowthOptions& options, const PressSettings& settings,
                                    std::optional<std::uint64_t> measured) {
-  std::vector<PngText> carried;
-  for (const auto& [keyword, text] : texts.texts) carried.push_back({keyword, text});
-  GifAnimation gif(file.stream(), file.target(), options.loop, std::move(carried));
+  GifAnimation gif(file.stream(), file.target(), options.loop, texts.texts);
   std::optional<Failure> failure =
       DrawGrowth(recipe, name, options, settings, [&](const GrowthFrame& frame) { gif.Add(frame); }, measured);
   if (failure) return failure;
