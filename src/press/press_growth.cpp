@@ -1,6 +1,8 @@
 #include "press/press_growth.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "press/growth_canvas.h"
 #include "press/growth_frames.h"
@@ -25,6 +27,29 @@ bool RegrowPress(RasterCanvas& raster, double scale, Generator generator, const 
   } catch (...) {
     return false;  // only the showing ends here
   }
+}
+
+GrowingOutcome PressGrowing(RasterCanvas& canvas, Drawing& drawing, double IterationCount, const PressSettings& settings,
+                            double seconds, const std::function<void(std::uint64_t, std::uint64_t)>& onMark) {
+  const CanvasSize size = drawing.recipe().canvas;
+  const std::size_t pixels = static_cast<std::size_t>(canvas.width()) * canvas.height();
+  std::unique_ptr<RasterCanvas> whole;
+  try {
+    whole = std::make_unique<RasterCanvas>(size.width, size.height, size.scale);
+  } catch (const std::bad_alloc&) {
+    return {drawing.Press(canvas, IterationCount, settings), false};
+  }
+  std::copy_n(canvas.pixels(), pixels, whole->pixels());
+  const Generator generator = drawing.generator();  // as the press starts
+  GrowthCanvas measured(*whole, size.scale / 15.0);
+  GrowingOutcome outcome{drawing.Press(measured, IterationCount, settings)};
+  if (outcome.press.result == PressResult::kDrawn && !settings.stop.stop_requested()) {
+    const std::uint64_t total = measured.count();
+    outcome.grown = RegrowPress(canvas, size.scale, generator, drawing.recipe().presses.back(), total, seconds, settings,
+                                [&](std::uint64_t count) { onMark(count, total); });
+  }
+  std::copy_n(whole->pixels(), pixels, canvas.pixels());  // the finished picture, however the showing ended
+  return outcome;
 }
 
 }  // namespace plant

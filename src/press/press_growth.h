@@ -20,4 +20,20 @@ namespace plant {
 bool RegrowPress(RasterCanvas& raster, double scale, Generator generator, const PressRecord& press, std::uint64_t total,
                  double seconds, const PressSettings& settings, const std::function<void(std::uint64_t)>& onMark);
 
+// What a press drawn growing gives: the press's outcome, as a plain press gives it, and whether its
+// growth was drawn again whole.
+struct GrowingOutcome {
+  PressOutcome press;
+  bool grown = false;
+};
+
+// A press whose growth is shown over `seconds` (the window's --pace, the page's ?pace=): drawn whole
+// first on a copy of `canvas`, which keeps it in `drawing`'s recipe as any press and measures its
+// growth; then drawn again onto the canvas itself with RegrowPress, `onMark(count, total)` told at
+// its marks. The canvas ends as a plain press leaves it, however the showing ends. A press that is
+// not drawn whole (a stop, a failure) is shown as far as it got and not grown; where no copy can be
+// had, it is drawn plainly.
+GrowingOutcome PressGrowing(RasterCanvas& canvas, Drawing& drawing, double IterationCount, const PressSettings& settings,
+                            double seconds, const std::function<void(std::uint64_t, std::uint64_t)>& onMark);
+
 }  // namespace plant

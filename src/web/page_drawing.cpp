@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "picture/print_size.h"
-#include "press/growth_canvas.h"
 #include "press/press_growth.h"
 #include "press/picture_description.h"
 #include "web/gif_writer.h"
@@ -76,38 +75,28 @@ PressOutcome PageDrawing::Press(double IterationCount, std::optional<float> froz
 
 PressOutcome PageDrawing::PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
                                       std::vector<GrowthFrame>& growth) {
-  const CanvasSize size = drawing_.recipe().canvas;
-  std::unique_ptr<RasterCanvas> before;
-  try {
-    before = std::make_unique<RasterCanvas>(size.width, size.height, size.scale);
-  } catch (const std::bad_alloc&) {
-    return Press(IterationCount, frozenClock, {}, 0);  // shown at once
-  }
-  std::copy_n(canvas_->pixels(), static_cast<std::size_t>(before->width()) * before->height(), before->pixels());
-  const Generator generator = drawing_.generator();  // as the press starts
-  PressSettings settings = ShowingFrames(*canvas_, size, {}, 0);
+  PressSettings settings = ShowingFrames(*canvas_, drawing_.recipe().canvas, {}, 0);
   settings.frozenClock = frozenClock;
-  GrowthCanvas measured(*canvas_, size.scale / 15.0);
-  const PressOutcome outcome = drawing_.Press(measured, IterationCount, settings);
-  if (outcome.result != PressResult::kDrawn) return outcome;
   struct OverBudget {};
   std::size_t bytes = 0;
+  const auto keep = [&](const GrowthFrame& frame) {
+    bytes += frame.indices.size();
+    if (bytes > kMostGrowthBytes) throw OverBudget();  // ends the growth, not the press
+    growth.push_back(frame);
+  };
+  std::optional<GrowthFrames> frames;
+  const GrowingOutcome outcome =
+      PressGrowing(*canvas_, drawing_, IterationCount, settings, seconds, [&](std::uint64_t count, std::uint64_t total) {
+        if (!frames) frames.emplace(*canvas_, keep, seconds, total);
+        frames->Take(count);
+      });
   try {
-    GrowthFrames frames(*before, [&](const GrowthFrame& frame) {
-      bytes += frame.indices.size();
-      if (bytes > kMostGrowthBytes) throw OverBudget();
-      growth.push_back(frame);
-    }, seconds, measured.count());
-    if (RegrowPress(*before, size.scale, generator, drawing_.recipe().presses.back(), measured.count(), seconds, settings,
-                    [&frames](std::uint64_t count) { frames.Take(count); })) {
-      frames.Finish(0);
-      return outcome;
-    }
-  } catch (const std::bad_alloc&) {  // the picture is shown without its growth
-  } catch (const OverBudget&) {
+    if (outcome.grown && frames) frames->Finish(0);  // the finished picture, now on the canvas
+  } catch (...) {
+    growth.clear();
   }
-  growth = {};
-  return outcome;
+  if (!outcome.grown) growth = {};
+  return outcome.press;
 }
 
 void PageDrawing::Warm() const {
