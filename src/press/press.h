@@ -20,7 +20,6 @@
 #include "plant/plant_body.h"
 #include "scratch/file_system.h"
 #include "scratch/scratch_directory.h"
-#include "scratch/stale_directories.h"
 
 namespace plant {
 
@@ -83,7 +82,7 @@ void GrowCrownsOn(C& canvas, double IterationCount, const PlantBodyExit& body, T
 // A private directory for the tip files, made after removing the ones that drawings killed outright
 // left beside it.
 inline ScratchDirectory FreshPrivateDirectory(FileSystem& fileSystem) {
-  RemoveStaleDirectories(PrivateDirectoryBase(), TipStore::FileNames());
+  fileSystem.RemoveStale(PrivateDirectoryBase(), TipStore::FileNames());
   return ScratchDirectory::MakePrivate(fileSystem);
 }
 

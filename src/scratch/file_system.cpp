@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "scratch/stale_directories.h"
+
 namespace plant {
 namespace {
 
@@ -25,6 +27,9 @@ class PosixFileSystem final : public FileSystem {
   int Close(int fd) override { return ::close(fd); }
   int UnlinkAt(int directory, const char* name) override { return ::unlinkat(directory, name, 0); }
   int RemoveDirectory(const char* path) override { return ::rmdir(path); }
+  void RemoveStale(const std::string& base, std::span<const char* const> fileNames) noexcept override {
+    RemoveStaleDirectories(base, fileNames);
+  }
 };
 
 }  // namespace

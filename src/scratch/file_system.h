@@ -4,6 +4,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <span>
+#include <string>
 
 namespace plant {
 
@@ -22,6 +24,9 @@ class FileSystem {
   virtual int Close(int fd) = 0;
   virtual int UnlinkAt(int directory, const char* name) = 0;
   virtual int RemoveDirectory(const char* path) = 0;  // rmdir
+  // Removes what drawings killed outright left in `base` (see RemoveStaleDirectories). What no
+  // killed drawing outlives (a store in memory, a test's stand-in) has nothing to sweep.
+  virtual void RemoveStale(const std::string& /*base*/, std::span<const char* const> /*fileNames*/) noexcept {}
 };
 
 FileSystem& RealFileSystem();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "press/press.h"
+#include "scratch/stale_directories.h"
 #include "support/outcome_words.h"
 #include "support/recording_canvas.h"
 #include "support/temporary_directory.h"
