@@ -86,6 +86,7 @@ class RasterCanvas {
   float visibleBottom() const { return visibleBottom_; }
 
   RasterCanvas& raster() { return *this; }
+  double pixelsPerTwip() const { return pixelsPerTwip_; }  // the scale over 15
   int width() const { return width_; }    // device pixels
   int height() const { return height_; }  // device pixels
   // Rows of pixels, top row first, width() pixels each.

@@ -19,9 +19,8 @@ namespace plant {
 // through here one dot at a time, in order, instead of on helper threads.
 class GrowthCanvas {
  public:
-  // `pixelsPerTwip`: the raster's device pixels to a twip (its scale over 15).
-  GrowthCanvas(RasterCanvas& raster, double pixelsPerTwip)
-      : raster_(raster), pixelsPerTwip_(pixelsPerTwip), columns_(raster.width()), rows_(raster.height()) {}
+  explicit GrowthCanvas(RasterCanvas& raster)
+      : raster_(raster), pixelsPerTwip_(raster.pixelsPerTwip()), columns_(raster.width()), rows_(raster.height()) {}
 
   // Marks at which `onMark(count)` is told; none until set.
   void SetMarks(std::uint64_t every, std::function<void(std::uint64_t)> onMark) {

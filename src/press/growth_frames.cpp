@@ -94,7 +94,7 @@ namespace {
 std::optional<Failure> Measure(const Recipe& recipe, const std::string& name, const PressSettings& settings,
                                std::uint64_t& total) {
   RasterCanvas raster(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);
-  GrowthCanvas canvas(raster, recipe.canvas.scale / 15.0);
+  GrowthCanvas canvas(raster);
   Drawing drawing(recipe.program, recipe.canvas);
   const ReplayOutcome outcome = drawing.Replay(canvas, recipe, name, settings);
   total = canvas.count();
@@ -113,7 +113,7 @@ std::optional<Failure> DrawGrowth(const Recipe& recipe, const std::string& name,
   const double hold = options.seconds / 4;
   const double growth = options.seconds - hold;
   RasterCanvas raster(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);
-  GrowthCanvas canvas(raster, recipe.canvas.scale / 15.0);
+  GrowthCanvas canvas(raster);
   GrowthFrames frames(raster, sink, growth, total);
   const std::uint64_t marks = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(growth * kGrowthFramesASecond));
   if (total != 0) canvas.SetMarks((total + marks - 1) / marks, [&](std::uint64_t count) { frames.Take(count); });

@@ -9,14 +9,14 @@
 
 namespace plant {
 
-bool RegrowPress(RasterCanvas& raster, double scale, Generator generator, const PressRecord& press, std::uint64_t total,
+bool RegrowPress(RasterCanvas& raster, Generator generator, const PressRecord& press, std::uint64_t total,
                  double seconds, const PressSettings& settings, const std::function<void(std::uint64_t)>& onMark) {
   PressContext context(generator);
   ReplayInto(context, press);
   context.stop = settings.stop;
   context.scratchDirectory = settings.scratchDirectory;
   context.fileSystem = settings.fileSystem;
-  GrowthCanvas canvas(raster, scale / 15.0);
+  GrowthCanvas canvas(raster);
   const auto marks = static_cast<std::uint64_t>(std::max(1.0, seconds * kGrowthFramesASecond));
   if (total != 0) canvas.SetMarks((total + marks - 1) / marks, onMark);
   // Between levels of a crown too, so that the crowns grow level by level however few pixels a
@@ -41,11 +41,11 @@ GrowingOutcome PressGrowing(RasterCanvas& canvas, Drawing& drawing, double Itera
   }
   std::copy_n(canvas.pixels(), pixels, whole->pixels());
   const Generator generator = drawing.generator();  // as the press starts
-  GrowthCanvas measured(*whole, size.scale / 15.0);
+  GrowthCanvas measured(*whole);
   GrowingOutcome outcome{drawing.Press(measured, IterationCount, settings)};
   if (outcome.press.result == PressResult::kDrawn && !settings.stop.stop_requested()) {
     const std::uint64_t total = measured.count();
-    outcome.grown = RegrowPress(canvas, size.scale, generator, drawing.recipe().presses.back(), total, seconds, settings,
+    outcome.grown = RegrowPress(canvas, generator, drawing.recipe().presses.back(), total, seconds, settings,
                                 [&](std::uint64_t count) { onMark(count, total); });
   }
   std::copy_n(whole->pixels(), pixels, canvas.pixels());  // the finished picture, however the showing ended

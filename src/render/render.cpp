@@ -126,7 +126,7 @@ struct Outputs {
     const CanvasSize& canvas = job.recipe.canvas;
     if (pictureFile || animationFile) raster.emplace(canvas.width, canvas.height, canvas.scale);
     // The pixels of an animation's press measure its growth as they are drawn.
-    if (animationFile) growth.emplace(*raster, canvas.scale / 15.0);
+    if (animationFile) growth.emplace(*raster);
   }
   Outputs(const Outputs&) = delete;
   Outputs& operator=(const Outputs&) = delete;
