@@ -40,7 +40,8 @@ struct Job {
   Recipe recipe;             // a replay's; an answer's canvas alone
   double IterationCount = 0;  // an answer's crowns
   bool replay = false;
-  std::string description;  // for the PNG's Description
+  std::string name = "the press";  // as failures name what is drawn: a replay's picture
+  std::string description;         // for the PNG's Description
 };
 
 std::string Described(const RenderOptions& options, const Job& job) {
@@ -64,6 +65,7 @@ std::string Described(const RenderOptions& options, const Job& job) {
 std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSignals& signals) {
   Job job;
   job.replay = true;
+  job.name = options.replay == "-" ? "standard input" : options.replay;
   try {
     job.recipe = RecipeOfPicture(options.replay, signals.token());
   } catch (const Failed& failed) {
@@ -208,8 +210,7 @@ int DrawPresses(Drawing& drawing, const Job& job, Outputs& outputs, const Render
   settings.frozenClock = job.replay ? std::nullopt : options.clock;
   std::optional<Failure> failure;
   if (job.replay) {
-    const std::string name = options.replay == "-" ? "standard input" : options.replay;
-    failure = outputs.DrawOn([&](auto& canvas) { return drawing.Replay(canvas, job.recipe, name, settings); }).failure;
+    failure = outputs.DrawOn([&](auto& canvas) { return drawing.Replay(canvas, job.recipe, job.name, settings); }).failure;
   } else {
     settings.onPress(0, job.IterationCount);
     const PressOutcome outcome =
@@ -247,8 +248,7 @@ int MakeAnimation(Outputs& outputs, const Drawing& drawing, const Job& job, cons
   }
   Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
   const PressSettings settings = SettingsShowing(progress, options, signals, drawing.recipe().presses.size(), "the growth");
-  const std::string name = job.replay ? (options.replay == "-" ? "standard input" : options.replay) : "the press";
-  const std::optional<Failure> failure = WriteGrowth(*outputs.animationFile, drawing.recipe(), name, texts, options.growth,
+  const std::optional<Failure> failure = WriteGrowth(*outputs.animationFile, drawing.recipe(), job.name, texts, options.growth,
                                                      settings, outputs.growth->count());
   progress.Clear();
   if (signals.received() != 0) return kExitFailure;
