@@ -3,7 +3,7 @@ files of this build and their digest, and plant.html, the whole page in one file
 worker, the module and its WebAssembly inside), which runs opened from disk, with no server and no
 network, and can be mailed or copied to a stick.
 
-Usage: page_bundle.py PAGE_DIR VERSION SERVICE_WORKER_TEMPLATE
+Usage: page_bundle.py PAGE_DIR VERSION SERVICE_WORKER_TEMPLATE SERVED_FILE...
 """
 import base64
 import hashlib
@@ -11,9 +11,7 @@ import os
 import re
 import sys
 
-SERVED = ["index.html", "page.js", "dialogs.js", "hold_gesture.js", "layout.js", "worker_link.js", "worker.js", "plant.js",
-          "plant.wasm", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
-MODULES = ["dialogs.js", "hold_gesture.js", "layout.js", "worker_link.js", "page.js"]  # each after those it imports
+IMPORT = re.compile(r'^import .*? from "\./([a-z_]+\.js)";\n', re.M)
 
 
 def read(page_dir, name, mode="r"):
@@ -28,11 +26,26 @@ def write_if_changed(path, text):
         file.write(text)
 
 
-def service_worker(page_dir, version, template_path):
+def modules_in_order(page_dir, first):
+    """The page's ES modules from `first` down through its imports, each after those it imports."""
+    ordered = []
+
+    def visit(name):
+        if name in ordered:
+            return
+        for imported in IMPORT.findall(read(page_dir, name)):
+            visit(imported)
+        ordered.append(name)
+
+    visit(first)
+    return ordered
+
+
+def service_worker(page_dir, version, template_path, served):
     digest = hashlib.sha256()
-    for name in SERVED:
+    for name in served:
         digest.update(name.encode() + b"\0" + read(page_dir, name, "rb"))
-    files = ", ".join(f'"{name}"' for name in ["./"] + SERVED)
+    files = ", ".join(f'"{name}"' for name in ["./"] + served)
     with open(template_path) as file:
         template = file.read()
     return template.replace("@PAGE_VERSION@", f"{version}-{digest.hexdigest()[:16]}").replace("@PAGE_FILES@", files)
@@ -45,9 +58,8 @@ def inline_script(text):
 
 def one_file(page_dir):
     modules = []
-    for name in MODULES:
-        text = read(page_dir, name)
-        text = re.sub(r'^import .*? from "\./[a-z_]+\.js";\n', "", text, flags=re.M)
+    for name in modules_in_order(page_dir, "page.js"):
+        text = IMPORT.sub("", read(page_dir, name))
         modules.append(re.sub(r"^export ", "", text, flags=re.M))
     wasm = base64.b64encode(read(page_dir, "plant.wasm", "rb")).decode()
     worker = f'self.kPlantWasm = "{wasm}";\n' + read(page_dir, "plant.js") + "\n" + read(page_dir, "worker.js")
@@ -63,8 +75,8 @@ def one_file(page_dir):
 
 
 def main():
-    page_dir, version, template_path = sys.argv[1:4]
-    write_if_changed(os.path.join(page_dir, "sw.js"), service_worker(page_dir, version, template_path))
+    page_dir, version, template_path, served = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    write_if_changed(os.path.join(page_dir, "sw.js"), service_worker(page_dir, version, template_path, served))
     write_if_changed(os.path.join(page_dir, "plant.html"), one_file(page_dir))
 
 
