@@ -83,7 +83,7 @@ const ready = createPlant({
     postMessage({ frame }, [frame.pixels.buffer]);
   },
 });
-ready.catch(() => postMessage({ startFailed: true }));
+ready.then(() => postMessage({ ready: true }), () => postMessage({ startFailed: true }));
 
 onmessage = async ({ data: { id, request, skipShowing } }) => {
   showing?.finish();

@@ -19,7 +19,7 @@ export class WorkerLink {
     this.requests = new Map();     // id -> resolve
     this.nextId = 1;
     this.worker = null;
-    this.started = false;          // the module answered at least once
+    this.started = false;          // this worker's module has loaded
     this.sayings = {};             // the module's words, once it has given them
   }
 
@@ -72,12 +72,12 @@ export class WorkerLink {
     });
   }
 
-  OnMessage({ id, reply, frame, startFailed, warmed, showing }) {
+  OnMessage({ id, reply, frame, startFailed, ready, warmed, showing }) {
     if (startFailed) return this.onFailure(kStartWords.noModule, true);
+    if (ready) return void (this.started = true);
     if (warmed) return void (document.body.dataset.warm = "yes");  // for the benchmark, which presses as soon as it may
     if (frame) return this.onFrame(frame);
     if (showing) return this.onShowing();
-    this.started = true;
     const resolve = this.requests.get(id);
     this.requests.delete(id);
     if (resolve) resolve(reply);
