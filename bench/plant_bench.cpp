@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,6 +78,20 @@ void ScalarKernel(benchmark::State& state) {
 }
 BENCHMARK(ScalarKernel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Where the benchmarks' outputs go: a directory of this run's own under TMPDIR, so that two runs
+// never write one file, removed as the run ends.
+std::string BenchFile(const std::string& name) {
+  static const std::string directory = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/plant-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return std::string(".");
+    static const std::string made = pattern;
+    std::atexit([] { rmdir(made.c_str()); });
+    return pattern;
+  }();
+  return directory + "/" + name;
+}
+
 // Runs plant-render with the arguments; gives its peak resident memory in KiB. Its standard error
 // is kept unless `quiet` (a message every run would bury the report).
 long RunRenderer(const std::vector<std::string>& arguments, bool quiet = false) {
@@ -103,11 +118,11 @@ void RendererProcess(benchmark::State& state) {
   const std::string scale = std::to_string(state.range(0));
   long peak = 0;
   for (auto _ : state) {
-    peak = RunRenderer({"--answer", "1", "--clock", "43200.25", "--scale", scale, "--output", "/tmp/plant-bench.png"});
+    peak = RunRenderer({"--answer", "1", "--clock", "43200.25", "--scale", scale, "--output", BenchFile("process.png")});
     if (peak < 0) state.SkipWithError("plant-render failed");
   }
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
-  std::remove("/tmp/plant-bench.png");
+  std::remove(BenchFile("process.png").c_str());
 }
 BENCHMARK(RendererProcess)->ArgName("scale")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -133,16 +148,17 @@ const std::vector<std::string> kGrowthPress = {"--answer", "2", "--clock", "4320
 
 void RendererStill(benchmark::State& state) {
   std::vector<std::string> arguments = kGrowthPress;
-  arguments.insert(arguments.end(), {"--output", "/tmp/plant-bench-still.png"});
+  arguments.insert(arguments.end(), {"--output", BenchFile("still.png")});
   for (auto _ : state) {
     if (RunRenderer(arguments) < 0) state.SkipWithError("plant-render failed");
   }
-  std::remove("/tmp/plant-bench-still.png");
+  std::remove(BenchFile("still.png").c_str());
 }
 BENCHMARK(RendererStill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RendererGrowth(benchmark::State& state) {
-  const char* path = "/tmp/plant-bench-growth.gif";
+  const std::string growthFile = BenchFile("growth.gif");
+  const char* path = growthFile.c_str();
   std::vector<std::string> arguments = kGrowthPress;
   arguments.insert(arguments.end(), {"--animation", path});
   for (auto _ : state) {
@@ -193,11 +209,11 @@ void PngWriting(benchmark::State& state) {
   RasterCanvas canvas(kWidth, kHeight);
   plant::DrawPlantBody(canvas);
   for (auto _ : state) {
-    std::FILE* file = std::fopen("/tmp/plant-bench-writing.png", "wb");
+    std::FILE* file = std::fopen(BenchFile("writing.png").c_str(), "wb");
     plant::WriteCanvasPng(file, canvas, {});
     std::fclose(file);
   }
-  std::remove("/tmp/plant-bench-writing.png");
+  std::remove(BenchFile("writing.png").c_str());
 }
 BENCHMARK(PngWriting)->Unit(benchmark::kMillisecond);
 
