@@ -199,6 +199,13 @@ TEST(GrowthAnimation, OptionsAndLooping) {
   EXPECT_TRUE(gif.loops);
   EXPECT_EQ(gif.centiseconds.back(), 50);
   EXPECT_NEAR(std::accumulate(gif.centiseconds.begin(), gif.centiseconds.end(), 0), 200, 20);
+
+  // Many crowns, a frame due at every level of each: the growth still takes the time asked, in
+  // frames of at least 2 hundredths.
+  ASSERT_EQ(Render("-a 150 --clock 1 --size 200x150 --duration 2 --animation " + temporary.File("m.gif")).status, 0);
+  const DecodedGif many = ReadGif(temporary.File("m.gif"));
+  EXPECT_LE(many.frames.size(), 80u);
+  EXPECT_NEAR(std::accumulate(many.centiseconds.begin(), many.centiseconds.end(), 0), 200, 20);
 }
 
 }  // namespace
