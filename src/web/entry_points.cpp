@@ -112,13 +112,18 @@ plant::CanvasSize SizeOf(const val& request) {
   return {request["width"].as<int>(), request["height"].as<int>(), plant::ScaleForRatio(ratio)};
 }
 
+// A drawing the memory ran out for, in the page's words.
+std::string OutOfMemoryWords() {
+  return plant::FramedInRussian(plant::Interrupted::kDrawing, plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory));
+}
+
 // A new picture of the page's size.
 std::optional<val> Open(const val& request) {
   const plant::CanvasSize size = SizeOf(request);
   try {
     drawing = std::make_unique<plant::PageDrawing>(size);
   } catch (const std::bad_alloc&) {
-    return FailedReply(plant::FramedInRussian(plant::Interrupted::kDrawing, plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
+    return FailedReply(OutOfMemoryWords());
   }
   return std::nullopt;
 }
@@ -127,8 +132,7 @@ std::optional<val> Open(const val& request) {
 val Sayings() {
   val sayings = val::object();
   sayings.set("stillDrawing", plant::StillDrawingInRussian());
-  sayings.set("outOfMemory", plant::FramedInRussian(plant::Interrupted::kDrawing,
-                                                    plant::OwnFailure(plant::Action::kDraw, {}, plant::Reason::kOutOfMemory)));
+  sayings.set("outOfMemory", OutOfMemoryWords());
   sayings.set("interrupted", plant::InterruptedInRussian(plant::Interrupted::kDrawing));
   sayings.set("mostFileBytes", static_cast<double>(plant::PageDrawing::kMostFileBytes));
   return sayings;

@@ -20,6 +20,7 @@ val GrowthFramesOf(const std::vector<GrowthFrame>& growth) {
     shown.set("height", frame.height);
     shown.set("indices", CopyOf(frame.indices.data(), frame.indices.size()));
     shown.set("centiseconds", frame.centiseconds);
+    shown.set("unchanged", kUnchangedIndex);
     frames.call<void>("push", shown);
   }
   return frames;

@@ -11,7 +11,7 @@
 namespace plant {
 
 // The growth of a press for the worker to show at its pace: each frame's rectangle, its pixels
-// (kUnchangedIndex where the frame before shows through) and how long it stays.
+// (`unchanged`, kUnchangedIndex, where the frame before shows through) and how long it stays.
 emscripten::val GrowthFramesOf(const std::vector<GrowthFrame>& growth);
 
 // The growth of the picture as an animated GIF, saved as `name`: its bytes, or null and the words

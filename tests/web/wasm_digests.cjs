@@ -35,11 +35,11 @@ function PacedPress(plant, open) {
         "a press at a pace draws the picture and recipe of a press at once");
   const shown = Uint8Array.from(before);
   let changing = 0, centiseconds = 0;
-  for (const { left, top, width, height, indices, centiseconds: stays } of paced.growth) {
+  for (const { left, top, width, height, indices, unchanged, centiseconds: stays } of paced.growth) {
     for (let row = 0; row < height; ++row) {
       for (let column = 0; column < width; ++column) {
         const index = indices[row * width + column];
-        if (index !== 16) shown[(top + row) * paced.width + left + column] = index;
+        if (index !== unchanged) shown[(top + row) * paced.width + left + column] = index;
       }
     }
     const now = Buffer.compare(shown, before) !== 0 && Buffer.compare(shown, paced.pixels) !== 0;

@@ -11,7 +11,6 @@ if (typeof createPlant === "undefined") importScripts("plant.js");
 const wasmBinary = self.kPlantWasm ? Uint8Array.from(atob(self.kPlantWasm), (c) => c.charCodeAt(0)) : undefined;
 
 const painter = { surface: null, context: null, image: null, colours: null };
-const kUnchanged = 16;  // a growth frame's pixel where the frame before shows through
 let showing = null;     // the growth being shown: how to end it at once
 
 // The pixels (palette indices) onto the surface, at its size.
@@ -32,14 +31,14 @@ function Paint({ pixels, width, height }) {
 
 // A frame of a growth: its rectangle's pixels onto the picture as painted, but where the frame
 // before shows through.
-function PaintChanged({ left, top, width, height, indices }) {
+function PaintChanged({ left, top, width, height, indices, unchanged }) {
   const { context, image } = painter;
   if (!context || !image || left + width > image.width || top + height > image.height) return;
   const words = new Uint32Array(image.data.buffer);
   for (let row = 0, i = 0; row < height; ++row) {
     const start = (top + row) * image.width + left;
     for (let column = 0; column < width; ++column, ++i) {
-      if (indices[i] !== kUnchanged) words[start + column] = painter.colours[indices[i]];
+      if (indices[i] !== unchanged) words[start + column] = painter.colours[indices[i]];
     }
   }
   context.putImageData(image, 0, 0, left, top, width, height);
