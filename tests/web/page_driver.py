@@ -1,6 +1,8 @@
 """A person's hands on the page, for the browser tests: presses answered, pictures looked at as
 the worker painted them, and the page's own events counted."""
 import base64
+import os
+import subprocess
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -54,3 +56,29 @@ def canvas_png(driver):
 
 def logical_size(driver):
     return driver.execute_script("return [window.settled.logicalWidth, window.settled.logicalHeight]")
+
+
+class Checks:
+    """What a test found: each check said as it is made, and the exit status at the end."""
+
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def __call__(self, condition, what):
+        print(("ok:     " if condition else "FAILED: ") + what, flush=True)
+        if condition:
+            self.passed += 1
+        else:
+            self.failed += 1
+
+    def status(self):
+        print(f"{self.passed} passed, {self.failed} failed")
+        return 1 if self.failed else 0
+
+
+def renderer_png(plant_render, work_dir, *arguments):
+    """The PNG plant-render draws with these arguments, as bytes."""
+    output = os.path.join(work_dir, "renderer.png")
+    subprocess.run([plant_render, "--quiet", "--output", output, *arguments], check=True)
+    with open(output, "rb") as file:
+        return file.read()

@@ -18,23 +18,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
-from page_driver import canvas_png, idle, logical_size, opened, press, settles
+from page_driver import Checks, canvas_png, idle, logical_size, opened, press, renderer_png, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
-failures = []
-passes = []
-
-
-def check(condition, what):
-    print(("ok:     " if condition else "FAILED: ") + what, flush=True)
-    (passes if condition else failures).append(what)
-
-
-def renderer_png(*arguments):
-    output = os.path.join(WORK_DIR, "renderer.png")
-    subprocess.run([PLANT_RENDER, "--quiet", "--output", output, *arguments], check=True)
-    with open(output, "rb") as file:
-        return file.read()
+check = Checks()
 
 
 def equal_pixels(png, reference):
@@ -46,7 +33,7 @@ def first_press_equals_renderer(driver):
     press(driver, "2")
     took = time.monotonic() - started
     width, height = logical_size(driver)
-    reference = renderer_png("--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
+    reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
     check(equal_pixels(canvas_png(driver), reference), f"answer 2 at clock 43200.25 equals plant-render's {width}x{height} picture")
     print(f"        the press of answer 2, from the click to its whole picture: {took:.2f} s")
     driver.save_screenshot(os.path.join(WORK_DIR, "page-after-a-press.png"))
@@ -100,7 +87,7 @@ def drop(driver, name, data):
 
 
 def dropped_pictures_are_redrawn(driver):
-    reference = renderer_png("--answer", "3", "--clock", "1234.5", "--size", "700x500")
+    reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "3", "--clock", "1234.5", "--size", "700x500")
     drop(driver, "dropped.png", reference)
     check(driver.execute_script("return [window.settled.width, window.settled.height]") == [700, 500] and
           equal_pixels(canvas_png(driver), reference), "a dropped picture is redrawn from its recipe, pixel for pixel")
@@ -138,7 +125,7 @@ def paced_press_grows_then_settles(driver, url):
     wait_for(lambda: settles(driver) > before and idle(driver), 10, "the end of the growth")
     took = time.monotonic() - started
     width, height = logical_size(driver)
-    reference = renderer_png("--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
+    reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
     check(equal_pixels(canvas_png(driver), reference) and 1.8 <= took <= 6,
           f"?pace=2 shows the growth of answer 2 for {took:.1f} s, then plant-render's picture")
     check(rgb_of_png(growing) != rgb_of_png(picture.screenshot_as_png), "half a second in, the picture is still growing")
@@ -168,8 +155,7 @@ def main():
         main_thread_stays_responsive(driver)
         dropped_pictures_are_redrawn(driver)
         paced_press_grows_then_settles(driver, url)
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return check.status()
 
 
 if __name__ == "__main__":

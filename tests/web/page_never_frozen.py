@@ -5,10 +5,8 @@ trembling finger, and a press right after Escape.
 Usage: page_never_frozen.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
 import base64
-import os
 import re
 import struct
-import subprocess
 import sys
 import time
 import zlib
@@ -18,10 +16,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser_session import chromium, own_work_directory, served, wait_for
-from page_driver import idle, opened, press, settles
+from page_driver import Checks, idle, opened, press, renderer_png, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
-results = {"passed": 0, "failed": 0}
+check = Checks()
 
 WATCH_MAIN_THREAD = """
     window.lateness = 0;
@@ -33,10 +31,6 @@ WATCH_MAIN_THREAD = """
       expected = now + 10;
     }, 10);"""
 
-
-def check(condition, what):
-    print(("ok:     " if condition else "FAILED: ") + what, flush=True)
-    results["passed" if condition else "failed"] += 1
 
 
 def chunk(kind, data):
@@ -91,15 +85,8 @@ def message(driver):
     return text
 
 
-def renderer_picture(*arguments):
-    output = os.path.join(WORK_DIR, "renderer.png")
-    subprocess.run([PLANT_RENDER, "--quiet", "--output", output, *arguments], check=True)
-    with open(output, "rb") as file:
-        return file.read()
-
-
 def too_large_pictures_are_refused_at_once(driver):
-    small = renderer_picture("--answer", "1", "--clock", "43200.25", "--size", "64x48")
+    small = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "1", "--clock", "43200.25", "--size", "64x48")
     huge = picture_asking_for("canvas 16384x16384 scale 1", recipe_of(small))
     driver.execute_script(WATCH_MAIN_THREAD)
     _, lateness = drop(driver, "huge.png", huge)
@@ -112,7 +99,7 @@ def too_large_pictures_are_refused_at_once(driver):
 
 
 def a_redrawn_picture_shows_frames_of_its_size(driver):
-    picture = renderer_picture("--answer", "400", "--clock", "1234.5", "--size", "700x500")
+    picture = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "400", "--clock", "1234.5", "--size", "700x500")
     driver.execute_script("""
         window.frameSizes = new Set();
         document.addEventListener('plant-frame', (event) => window.frameSizes.add(event.detail.width + 'x' + event.detail.height));""")
@@ -166,8 +153,7 @@ def main():
         a_redrawn_picture_shows_frames_of_its_size(driver)
         a_trembling_hold_stops_a_drawing(driver)
         a_press_right_after_escape_draws(driver)
-    print(f"{results['passed']} passed, {results['failed']} failed")
-    return 1 if results["failed"] else 0
+    return check.status()
 
 
 if __name__ == "__main__":

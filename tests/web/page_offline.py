@@ -5,31 +5,21 @@ Usage: page_offline.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
 import os
 import shutil
-import subprocess
 import sys
 
-from selenium.webdriver.common.by import By
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
-from page_driver import canvas_png, logical_size, opened, press
+from page_driver import Checks, canvas_png, logical_size, opened, press, renderer_png
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
-results = {"passed": 0, "failed": 0}
-
-
-def check(condition, what):
-    print(("ok:     " if condition else "FAILED: ") + what, flush=True)
-    results["passed" if condition else "failed"] += 1
+check = Checks()
 
 
 def draws_as_the_renderer(driver, where):
     press(driver, "2")
     width, height = logical_size(driver)
-    output = os.path.join(WORK_DIR, "renderer.png")
-    subprocess.run([PLANT_RENDER, "--quiet", "--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}",
-                    "--output", output], check=True)
-    with open(output, "rb") as file:
-        check(rgb_of_png(canvas_png(driver)) == rgb_of_png(file.read()), f"{where}: answer 2 equals plant-render's picture")
+    reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
+    check(rgb_of_png(canvas_png(driver)) == rgb_of_png(reference), f"{where}: answer 2 equals plant-render's picture")
 
 
 def says(driver, words, seconds=20):
@@ -79,8 +69,7 @@ def main():
         served_then_offline(driver)
     with chromium(WORK_DIR) as driver:
         says_why_it_cannot_start(driver)
-    print(f"{results['passed']} passed, {results['failed']} failed")
-    return 1 if results["failed"] else 0
+    return check.status()
 
 
 if __name__ == "__main__":

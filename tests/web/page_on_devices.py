@@ -7,11 +7,10 @@ resampled it).
 Usage: page_on_devices.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
 import os
-import subprocess
 import sys
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served
-from page_driver import canvas_png, opened, press
+from page_driver import Checks, canvas_png, opened, press, renderer_png
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 DEVICES = [  # CSS width, height, device pixel ratio, a phone or not
@@ -22,12 +21,7 @@ PALETTE = {(255, 255, 255), (0, 0, 0), (0, 128, 0), (0, 255, 0), (255, 255, 0), 
            (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192), (128, 128, 128),
            (0, 0, 255), (255, 0, 255), (0, 255, 255)}
 STEM_FOOT = (3800 / 15, 8000 / 15)  # logical pixels
-results = {"passed": 0, "failed": 0}
-
-
-def check(condition, what):
-    print(("ok:     " if condition else "FAILED: ") + what, flush=True)
-    results["passed" if condition else "failed"] += 1
+check = Checks()
 
 
 def pixels(png):
@@ -55,11 +49,9 @@ def on_device(driver, url, css_width, css_height, ratio, phone):
     scale = settled["scale"]
     look = canvas_png(driver)
     width, height, triples = pixels(look)
-    output = os.path.join(WORK_DIR, "renderer.png")
-    subprocess.run([PLANT_RENDER, "--quiet", "--answer", "2", "--clock", "43200.25", "--scale", repr(scale), "--size",
-                    f"{settled['logicalWidth']}x{settled['logicalHeight']}", "--output", output], check=True)
-    with open(output, "rb") as file:
-        check(rgb_of_png(file.read()) == rgb_of_png(look), f"{name}: the canvas is plant-render's at scale {scale}")
+    reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "43200.25", "--scale", repr(scale),
+                             "--size", f"{settled['logicalWidth']}x{settled['logicalHeight']}")
+    check(rgb_of_png(reference) == rgb_of_png(look), f"{name}: the canvas is plant-render's at scale {scale}")
     box = yellow_box(width, triples)
     foot = (STEM_FOOT[0] * scale / ratio, STEM_FOOT[1] * scale / ratio)
     seen = box is not None and box[2] / ratio < css_width and box[3] / ratio < css_height
@@ -77,8 +69,7 @@ def main():
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
         for device in DEVICES:
             on_device(driver, url, *device)
-    print(f"{results['passed']} passed, {results['failed']} failed")
-    return 1 if results["failed"] else 0
+    return check.status()
 
 
 if __name__ == "__main__":
