@@ -1,6 +1,7 @@
 #include "press/option_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,20 @@ std::string CanvasSizeProblem(long long width, long long height, double scale) {
     return "--size times --scale may reach 32767 pixels a side and 268435456 pixels in all";
   }
   return {};
+}
+
+std::string ExtensionOf(std::string_view path) {
+  const std::string_view name = path.substr(path.rfind('/') + 1);  // the whole path when it has no slash
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  std::string extension(name.substr(dot));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+bool NamesAnotherFormat(std::string_view path, std::string_view own) {
+  const std::string extension = ExtensionOf(path);
+  return !extension.empty() && extension != own;
 }
 
 Checked<CanvasSize> ParseSize(std::string_view text, double scale) {

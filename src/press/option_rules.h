@@ -66,6 +66,13 @@ std::string CanvasSizeProblem(long long width, long long height, double scale);
 // Whether the sides are at least one device pixel each at this scale.
 bool HasDevicePixels(long long width, long long height, double scale);
 
+// An output is written in the one format its name's extension says, and refused under a name whose
+// extension says another ("x.jpg" for a PNG), in either program. The extension is what follows the
+// last dot of the name's last part, lower-cased, with its dot (".png"); a name without one ("-", a
+// device, ".hidden") has none and says no format.
+std::string ExtensionOf(std::string_view path);
+bool NamesAnotherFormat(std::string_view path, std::string_view own);  // own: ".png", ".gif"
+
 // The words of the usage errors both programs meet, so that both say them alike. Whatever they
 // quote of the command line is shown safely.
 std::string UnknownOptionWords(std::string_view argument);  // also an argument where none is taken
