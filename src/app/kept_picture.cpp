@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -20,11 +21,13 @@
 #include <system_error>
 #include <thread>
 
+#include "app/qt_in_russian.h"
 #include "failure/framed_failure.h"
 #include "picture/canvas_png.h"
 #include "picture/growth_gif_file.h"
 #include "picture/output_file.h"
 #include "picture/recipe_png.h"
+#include "press/option_rules.h"
 #include "press/picture_description.h"
 
 QString KeptPicture::SuggestedPath() {
@@ -47,26 +50,35 @@ std::optional<plant::Failure> NotARegularFile(const std::string& target) {
 const char* const kPngFilter = "Рисунки PNG (*.png)";
 const char* const kGifFilter = "Анимация роста GIF (*.gif)";
 
-// While the growth is made: Escape stops it, and every other key, click and close waits, so that
-// nothing else starts meanwhile.
+// While the growth is made: Escape stops it, a close of the window stops it and is kept until its
+// files are gone, and every other key and click waits, so that nothing else starts meanwhile.
 class EscapeOnly : public QObject {
  public:
-  explicit EscapeOnly(plant::StopSource& stop) : stop_(stop) { qApp->installEventFilter(this); }
+  EscapeOnly(plant::StopSource& stop, QWidget* window) : stop_(stop), window_(window) { qApp->installEventFilter(this); }
   ~EscapeOnly() override { qApp->removeEventFilter(this); }
 
+  bool closeAsked() const { return closeAsked_; }
+
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop_.request_stop();
         event->accept();  // taken here, so that no shortcut of the window fires
         return true;
+      case QEvent::Close:
+        // The window manager's close comes to the window's QWindow, QWidget::close to the widget.
+        if (watched == window_ || watched == window_->windowHandle()) {
+          closeAsked_ = true;
+          stop_.request_stop();
+        }
+        event->ignore();
+        return true;
       case QEvent::KeyRelease:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-      case QEvent::Close:
         event->ignore();
         return true;
       default:
@@ -76,15 +88,32 @@ class EscapeOnly : public QObject {
 
  private:
   plant::StopSource& stop_;
+  QWidget* window_;
+  bool closeAsked_ = false;
 };
+
+// Qt's own save dialog, as QFileDialog::getSaveFileName shows it, its sizes and dates in Russian;
+// `path` and `filter` are what it shows first and what was chosen. False when it was cancelled.
+bool AskWhere(QWidget* parent, QString& path, QString& filter) {
+  QFileDialog dialog(parent, QString::fromUtf8("Сохранить рисунок"), QFileInfo(path).absolutePath(),
+                     QString::fromUtf8(kPngFilter) + ";;" + QString::fromUtf8(kGifFilter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.selectNameFilter(filter);
+  dialog.selectFile(path);  // after the type, which gives the name its own extension
+  dialog.setProxyModel(NewFileListInRussian());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = dialog.selectedFiles().constFirst();
+  filter = dialog.selectedNameFilter();
+  return true;
+}
 
 }  // namespace
 
-std::optional<plant::Failure> KeptPicture::SaveGrowthWaiting(const QString& path, bool& stopped) {
+KeptPicture::Waited KeptPicture::SaveGrowthWaiting(QWidget* window, const QString& path) {
   plant::StopSource stop;
-  std::optional<plant::Failure> failure;
+  Waited waited;
   QEventLoop waiting;
-  EscapeOnly escape(stop);
+  EscapeOnly escape(stop, window);
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   saving_.stop = &stop;
   saving_.done.store(false);
@@ -92,9 +121,9 @@ std::optional<plant::Failure> KeptPicture::SaveGrowthWaiting(const QString& path
   try {
     maker = std::thread([&] {
       try {
-        failure = SaveGrowth(path, stop.get_token());
+        waited.failure = SaveGrowth(path, stop.get_token());
       } catch (const std::bad_alloc&) {
-        failure = plant::OwnFailure(plant::Action::kWriteOutput, path.toStdString(), plant::Reason::kOutOfMemory);
+        waited.failure = plant::OwnFailure(plant::Action::kWriteOutput, path.toStdString(), plant::Reason::kOutOfMemory);
       }
       saving_.done.store(true);  // the growth's scratch files and temporary file are gone by now
       saving_.done.notify_all();
@@ -103,14 +132,16 @@ std::optional<plant::Failure> KeptPicture::SaveGrowthWaiting(const QString& path
   } catch (const std::system_error& noThread) {
     saving_.stop = nullptr;
     QGuiApplication::restoreOverrideCursor();
-    return plant::SystemFailure(plant::Action::kStartDrawing, {}, noThread.code().value());
+    waited.failure = plant::SystemFailure(plant::Action::kStartDrawing, {}, noThread.code().value());
+    return waited;
   }
   waiting.exec();
   maker.join();
   saving_.stop = nullptr;
   QGuiApplication::restoreOverrideCursor();
-  stopped = stop.stop_requested();
-  return failure;
+  waited.stopped = stop.stop_requested();
+  waited.closeAsked = escape.closeAsked();
+  return waited;
 }
 
 void KeptPicture::StopSaving() {
@@ -119,27 +150,51 @@ void KeptPicture::StopSaving() {
   saving_.done.wait(false);
 }
 
+std::optional<KeptPicture::SavedAs> KeptPicture::NameAsSaved(QString chosen, bool growthChosen) {
+  const std::string name = chosen.toStdString();
+  if (plant::NamesAnotherFormat(name, ".png") && plant::NamesAnotherFormat(name, ".gif")) return std::nullopt;
+  const std::string extension = plant::ExtensionOf(name);
+  if (extension == ".gif") return SavedAs{chosen, true};
+  if (extension == ".png") {
+    if (!growthChosen) return SavedAs{chosen, false};
+    chosen.chop(4);  // the growth chosen under the picture's suggested name: the name says GIF instead
+  }
+  return SavedAs{chosen + (growthChosen ? ".gif" : ".png"), growthChosen};
+}
+
 bool KeptPicture::SaveAs(QWidget* parent) {
-  QString filter;
-  QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Сохранить рисунок"), SuggestedPath(),
-                                              QString::fromUtf8(kPngFilter) + ";;" + QString::fromUtf8(kGifFilter), &filter);
-  if (path.isEmpty()) return false;
-  bool growth = path.endsWith(".gif", Qt::CaseInsensitive);
-  if (!growth && filter == QString::fromUtf8(kGifFilter)) {
-    // The growth asked for under the picture's suggested name: the name says GIF instead, and the
-    // dialog asked about replacing the other name only.
-    if (path.endsWith(".png", Qt::CaseInsensitive)) path.chop(4);
-    path += ".gif";
-    growth = true;
-    const QString replace = QString::fromUtf8("Файл «%1» уже существует. Заменить его?").arg(QFileInfo(path).fileName());
-    if (QFileInfo::exists(path) &&
-        QMessageBox::question(parent, parent->windowTitle(), replace) != QMessageBox::Yes) {
-      return false;
+  QString path = SuggestedPath();
+  QString filter = QString::fromUtf8(kPngFilter);
+  std::optional<SavedAs> saved;
+  while (!saved) {
+    if (!AskWhere(parent, path, filter)) return false;
+    saved = NameAsSaved(path, filter == QString::fromUtf8(kGifFilter));
+    if (!saved) {
+      QMessageBox::warning(parent, parent->windowTitle(),
+                           QString::fromUtf8("Имя «%1» говорит о другом формате: рисунок сохраняется только в PNG, "
+                                             "а его рост — только в GIF. Дайте имя, которое кончается на .png или .gif.")
+                               .arg(QFileInfo(path).fileName()));
     }
   }
-  bool stopped = false;
-  const std::optional<plant::Failure> failure = growth ? SaveGrowthWaiting(path, stopped) : Save(path);
-  if (stopped) return false;  // with Escape: nothing written, nothing to say
+  // The dialog asked about replacing the name it was given, not the one saved.
+  const QString replace = QString::fromUtf8("Файл «%1» уже существует. Заменить его?").arg(QFileInfo(saved->path).fileName());
+  if (saved->path != path && QFileInfo::exists(saved->path) &&
+      QMessageBox::question(parent, parent->windowTitle(), replace) != QMessageBox::Yes) {
+    return false;
+  }
+  std::optional<plant::Failure> failure;
+  if (saved->growth) {
+    QWidget* window = parent->window();
+    const Waited waited = SaveGrowthWaiting(window, saved->path);
+    if (waited.closeAsked) {
+      window->close();  // its growth and the growth's files are gone: nothing holds it now
+      return false;
+    }
+    if (waited.stopped) return false;  // with Escape: nothing written, nothing to say
+    failure = waited.failure;
+  } else {
+    failure = Save(saved->path);
+  }
   if (!failure) return true;
   if (failure->action == plant::Action::kKeepRecipe) {
     QMessageBox::warning(parent, parent->windowTitle(),

@@ -19,10 +19,19 @@ class KeptPicture {
  public:
   KeptPicture(const plant::RasterCanvas& canvas, const plant::Drawing& drawing) : canvas_(canvas), drawing_(drawing) {}
 
-  // Asks where, in the platform's save dialog, and writes the canvas there at its device resolution.
-  // Says in a message any failure, and a recipe the picture is kept without; false if nothing was
-  // written.
+  // Asks where, in Qt's save dialog, and writes the canvas there at its device resolution, or its
+  // growth. Says in a message any failure, and a recipe the picture is kept without; false if
+  // nothing was written. A close of the window while the growth is made stops it, and closes the
+  // window once its files are gone.
   bool SaveAs(QWidget* parent);
+  // What a name chosen in the save dialog saves: the format its extension says, .png for the
+  // picture or .gif for its growth, as in plant-render; without an extension, the type chosen in
+  // the dialog, whose extension it is given. Nothing when the extension says another format.
+  struct SavedAs {
+    QString path;
+    bool growth = false;
+  };
+  static std::optional<SavedAs> NameAsSaved(QString chosen, bool growthChosen);
   // Writes the canvas to `path`. What it meets is returned: Action::kKeepRecipe when the picture was
   // written without its recipe, any other action when nothing was written.
   std::optional<plant::Failure> Save(const QString& path) const;
@@ -41,8 +50,13 @@ class KeptPicture {
 
  private:
   // SaveGrowth beside the window, which stays as it is, shows a busy pointer and takes only
-  // Escape, to stop it.
-  std::optional<plant::Failure> SaveGrowthWaiting(const QString& path, bool& stopped);
+  // Escape and a close of the window, either of which stops it.
+  struct Waited {
+    std::optional<plant::Failure> failure;
+    bool stopped = false;     // nothing was written
+    bool closeAsked = false;  // the window is to close
+  };
+  Waited SaveGrowthWaiting(QWidget* window, const QString& path);
 
   const plant::RasterCanvas& canvas_;
   const plant::Drawing& drawing_;  // its recipe: every press since the window opened

@@ -195,6 +195,6 @@ bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
 }
 
 void Form1::EndWithoutWindow() {
-  drawingThread_->Stop();
+  StopDrawing();  // a growth being saved too
   QCoreApplication::quit();
 }

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,27 +84,52 @@ TEST_F(KeptGrowthTest, SavesTheGrowthOfWhatItShows) {
   EXPECT_FALSE(std::ifstream(temporary.File("kept.png")).good());
 }
 
-// Escape stops a growth being made: no file, and the window goes on at once.
-TEST_F(KeptGrowthTest, EscapeStopsIt) {
-  Press(1000);  // a growth that takes seconds to draw again
+// Escape stops a growth being made, and so does a close of the window, which then closes it: no
+// file and no scratch file either way, and the window goes on or is closed.
+TEST_F(KeptGrowthTest, EscapeOrACloseStopsIt) {
+  const std::string ownTemporary = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+  setenv("TMPDIR", temporary.path().c_str(), 1);  // where the growth's scratch files would stay
+  Press(1000);                                    // a growth that takes seconds to draw again
+  const struct {
+    const char* how;
+    std::function<void(QWidget&)> stop;
+    bool closes;
+  } cases[] = {
+      {"Escape",
+       [](QWidget& window) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&window, &escape);
+       },
+       false},
+      {"QWidget::close", [](QWidget& window) { window.close(); }, true},
+      // As the window manager's close (Alt+F4) comes, to the window's QWindow.
+      {"QWindow::close", [](QWidget& window) { window.windowHandle()->close(); }, true},
+  };
   const KeptPicture kept(canvas, drawing);
-  QWidget parent;
-  parent.show();
-  QTimer::singleShot(300, [&] {
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&parent, &escape);
-  });
-  QElapsedTimer timer;
-  timer.start();
-  SaveThroughDialog(kept, parent, "stopped.gif");
-  EXPECT_LT(timer.elapsed(), 3000);
-  EXPECT_FALSE(std::ifstream(temporary.File("stopped.gif")).good());
-  EXPECT_EQ(temporary.Entries().size(), 0u) << "no partial file beside it";
+  for (const auto& c : cases) {
+    QWidget window;
+    window.show();
+    // Once the growth is being made, which the busy pointer says.
+    QTimer stopper;
+    stopper.setInterval(5);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+      if (QGuiApplication::overrideCursor() == nullptr) return;
+      stopper.stop();
+      c.stop(window);
+    });
+    stopper.start();
+    SaveThroughDialog(kept, window, "stopped.gif");
+    EXPECT_FALSE(stopper.isActive()) << c.how << ": the growth was never being made";
+    EXPECT_EQ(window.isVisible(), !c.closes) << c.how;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.how;
+    EXPECT_TRUE(temporary.Entries().empty()) << c.how << ": no file, partial file or scratch file is left";
+  }
 
   plant::StopSource stop;
   stop.request_stop();
   EXPECT_TRUE(kept.SaveGrowth(QString::fromStdString(temporary.File("direct.gif")), stop.get_token()));
-  EXPECT_EQ(temporary.Entries().size(), 0u);
+  EXPECT_TRUE(temporary.Entries().empty());
+  setenv("TMPDIR", ownTemporary.c_str(), 1);
 }
 
 }  // namespace

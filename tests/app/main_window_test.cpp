@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QElapsedTimer>
@@ -14,12 +16,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <optional>
 
@@ -325,6 +332,119 @@ TEST_F(MainWindowTest, SavesOnlyIntoRegularFiles) {
     EXPECT_NE(said.find(c.says), std::string::npos) << c.path << ": " << said;
   }
   std::remove(fifo.c_str());
+}
+
+// The name's extension says the format, as plant-render's outputs' do: a name without one takes the
+// file type chosen, and one that says another format is refused.
+TEST(KeptPictureName, SavesTheFormatItsExtensionSays) {
+  const struct {
+    const char* chosen;
+    bool growthChosen;
+    std::optional<KeptPicture::SavedAs> saved;
+  } cases[] = {
+      {"/p/x.png", false, KeptPicture::SavedAs{"/p/x.png", false}},
+      {"/p/x.PNG", false, KeptPicture::SavedAs{"/p/x.PNG", false}},
+      {"/p/x", false, KeptPicture::SavedAs{"/p/x.png", false}},
+      {"/p.d/x", false, KeptPicture::SavedAs{"/p.d/x.png", false}},
+      {"/p/x", true, KeptPicture::SavedAs{"/p/x.gif", true}},
+      {"/p/x.gif", false, KeptPicture::SavedAs{"/p/x.gif", true}},
+      {"/p/x.Gif", true, KeptPicture::SavedAs{"/p/x.Gif", true}},
+      // The growth chosen under the picture's suggested name.
+      {"/p/plant-20261213-100000.png", true, KeptPicture::SavedAs{"/p/plant-20261213-100000.gif", true}},
+      {"/p/x.jpg", false, std::nullopt},
+      {"/p/x.svg", true, std::nullopt},
+      {"/p/x.png.jpeg", false, std::nullopt},
+      {"/p/x.", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<KeptPicture::SavedAs> saved = KeptPicture::NameAsSaved(c.chosen, c.growthChosen);
+    ASSERT_EQ(saved.has_value(), c.saved.has_value()) << c.chosen;
+    if (!saved) continue;
+    EXPECT_EQ(saved->path, c.saved->path) << c.chosen;
+    EXPECT_EQ(saved->growth, c.saved->growth) << c.chosen;
+  }
+}
+
+// Saved through the dialog as "x.jpg", the picture is refused in words that name the rule, and the
+// dialog comes back with that name; saved then as "x", it is a PNG named x.png.
+TEST_F(MainWindowTest, AForeignExtensionIsRefusedAndTheDialogComesBack) {
+  ASSERT_EQ(PressWith(QString("1")).result, static_cast<int>(PressResult::kDrawn));
+  QStringList offered, said;
+  QTimer chooser;
+  chooser.setInterval(5);
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      offered << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      dialog->selectFile(QString::fromStdString(temporary.File(offered.size() == 1 ? "x.jpg" : "x")));
+      QMetaObject::invokeMethod(dialog, "accept");
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      said << box->text();
+      box->accept();
+    }
+  });
+  chooser.start();
+  window->SavePicture();
+  chooser.stop();
+  ASSERT_EQ(offered.size(), 2);
+  EXPECT_EQ(offered[1], "x.jpg");
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_TRUE(said[0].contains(QString::fromUtf8("«x.jpg» говорит о другом формате"))) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains(QString::fromUtf8("кончается на .png или .gif"))) << said[0].toStdString();
+  EXPECT_EQ(plant::ReadPng(temporary.File("x.png")).pixels, Pixels(window->picture()));
+  EXPECT_EQ(temporary.Entries(), std::vector<std::string>{"x.png"});
+  std::remove(temporary.File("x.png").c_str());
+}
+
+// The save dialog under any locale says in Russian what it lists: its types, sizes and dates.
+TEST_F(MainWindowTest, TheSaveDialogListsInRussian) {
+  const std::string folder = temporary.File("Отпуск");
+  const std::string file = temporary.File("old.png");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::ofstream(file) << "xy";
+  const QDateTime modified(QDate(2026, 3, 5), QTime(10, 0));
+  const timeval times[2] = {{static_cast<time_t>(modified.toSecsSinceEpoch()), 0}, {static_cast<time_t>(modified.toSecsSinceEpoch()), 0}};
+  ASSERT_EQ(utimes(file.c_str(), times), 0);
+  ASSERT_EQ(utimes(folder.c_str(), times), 0);
+
+  QStringList header;
+  std::map<QString, QStringList> rows;  // by name: size, type, date
+  QElapsedTimer looking;
+  QTimer reader;
+  reader.setInterval(5);
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    if (!looking.isValid()) {
+      dialog->setDirectory(QString::fromStdString(temporary.path()));
+      looking.start();
+    }
+    // The list is filled beside the dialog: read it once both are there with their types.
+    const QTreeView* view = dialog->findChild<QTreeView*>();
+    const QAbstractItemModel* list = view->model();
+    const QModelIndex top = view->rootIndex();
+    rows.clear();
+    for (int row = 0; row < list->rowCount(top); ++row) {
+      QStringList columns;
+      for (int column = 1; column < 4; ++column) columns << list->index(row, column, top).data().toString();
+      rows[list->index(row, 0, top).data().toString()] = columns;
+    }
+    const bool read = rows.size() == 2 && !rows.begin()->second[1].isEmpty() && !rows.rbegin()->second[1].isEmpty();
+    if (!read && looking.elapsed() < 60000) return;
+    for (int column = 0; column < 4; ++column) header << list->headerData(column, Qt::Horizontal).toString();
+    dialog->reject();
+  });
+  reader.start();
+  window->SavePicture();
+  reader.stop();
+  EXPECT_EQ(header, (QStringList{"Имя", "Размер", "Тип", "Дата изменения"}));
+  const std::map<QString, QStringList> expected{
+      {"Отпуск", {"", "Папка", "05.03.2026 10:00"}},
+      {"old.png", {"2 Б", "Изображение PNG", "05.03.2026 10:00"}},
+  };
+  EXPECT_EQ(rows, expected);
+  std::remove(file.c_str());
+  rmdir(folder.c_str());
 }
 
 // Two live presses, one stopped with Escape halfway, saved with Ctrl+S through the save dialog: the
