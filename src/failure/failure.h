@@ -25,6 +25,8 @@ enum class Action : std::uint8_t {
   kStartDrawing,            // a thread for the drawing
   kStartSignalWaiter,       // the thread that waits for signals
   kWriteStandardOutput,
+  kReadStandardInput,       // a picture read from standard input
+  kReplayStandardInput,     // a picture on standard input whose recipe is drawn again
   kDraw,                    // the drawing as a whole (memory, a fault of the program); stays last
 };
 
@@ -66,6 +68,7 @@ enum class Reason : std::uint8_t {
   kOutOfMemory,
   kTooManyFrames,         // number: the most frames of an animation
   kUnknownBlock,          // number: the first byte of a GIF block of no known kind
+  kNoRoomForThread,       // a thread refused for want of memory or past the limit on threads
   kProgramFault,          // detail: the fault, in the program's own English; stays last
 };
 
@@ -102,6 +105,7 @@ enum class RecipeFault : std::uint8_t {
   kCanvasNoPixels,      // a side under one device pixel at its scale
   kCanvasTooLarge,      // number: the most pixels a side; secondNumber: the most in all
   kTooManyPresses,      // number: the most presses
+  kTooManyCrowns,       // number: the most crowns its presses reach
   kCrownCount,          // word
   kCheckpoint,          // word
   kAccess,              // word

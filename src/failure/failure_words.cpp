@@ -40,6 +40,8 @@ constexpr ActionWords kActionWords[] = {
      "не удалось запустить поток, ожидающий сигналов: {reason}"},
     {Action::kWriteStandardOutput, "cannot write to standard output: {reason}",
      "не удалось записать в стандартный вывод: {reason}"},
+    {Action::kReadStandardInput, "Cannot read standard input: {reason}", "Не удалось прочитать стандартный ввод: {reason}"},
+    {Action::kReplayStandardInput, "The picture on standard input {reason}", "Рисунок со стандартного ввода {reason}"},
     {Action::kDraw, "{reason}", "{reason}"},
 };
 
@@ -102,6 +104,8 @@ constexpr ReasonWords kReasonWords[] = {
     {Reason::kTooManyFrames, "it has more than {number} frames", "в нём больше {number} кадров"},
     {Reason::kUnknownBlock, "it is damaged: a block begins with {number}, which starts no kind of block",
      "файл повреждён: блок начинается с {number}, а так не начинается ни один блок"},
+    {Reason::kNoRoomForThread, "there is not enough memory for another thread, or the limit on threads is reached",
+     "не хватает памяти для ещё одного потока или достигнут предел числа потоков"},
     {Reason::kProgramFault, "a fault of the program: {detail}", "ошибка в программе: {detail}"},
 };
 
@@ -158,6 +162,8 @@ constexpr RecipeWords kRecipeWords[] = {
      "the canvas breaks a rule (--size times --scale may reach {number} pixels a side and {second} pixels in all)",
      "холст нарушает правило: с масштабом он не больше {number} точек по стороне и {second} точек всего"},
     {RecipeFault::kTooManyPresses, "the recipe has more than {number} presses", "в рецепте больше {number} нажатий"},
+    {RecipeFault::kTooManyCrowns, "the recipe's presses grow more than {number} crowns",
+     "нажатия рецепта выращивают больше {number} крон"},
     {RecipeFault::kCrownCount, "the crown count {word} is not a whole number of at least 1 in its shortest form",
      "число крон {word} — не целое число от 1, записанное кратчайшим образом"},
     {RecipeFault::kCheckpoint, "the checkpoint {word} is not a whole number of at least 1",

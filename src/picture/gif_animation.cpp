@@ -15,9 +15,14 @@ int WriteToStream(GifFileType* gif, const GifByteType* bytes, int size) {
   return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(size), stream));
 }
 
-[[noreturn]] void FailWriting(const std::string& target, int gifError) {
-  // A write the stream refused has left its errno; anything else is giflib's own words.
-  if (gifError == E_GIF_ERR_WRITE_FAILED) throw Failed(SystemFailure(Action::kWriteOutput, target, errno != 0 ? errno : EIO));
+[[noreturn]] void FailWriting(const OutputFile& file, int gifError) {
+  const std::string& target = file.target();
+  // A write the stream refused (giflib says so in two ways, one of them guessing "disk full?")
+  // has its reason kept by the file: a full disk is said as one, as for any output.
+  if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL) {
+    const int error = file.writeError() != 0 ? file.writeError() : EIO;
+    throw Failed(SystemFailure(Action::kWriteOutput, target, error));
+  }
   if (gifError == E_GIF_ERR_NOT_ENOUGH_MEM) throw Failed(OwnFailure(Action::kWriteOutput, target, Reason::kOutOfMemory));
   const char* words = GifErrorString(gifError);
   throw Failed(OwnFailure(Action::kWriteOutput, target, Reason::kProgramFault, 0, words != nullptr ? words : "giflib failed"));
@@ -25,11 +30,11 @@ int WriteToStream(GifFileType* gif, const GifByteType* bytes, int size) {
 
 }  // namespace
 
-GifAnimation::GifAnimation(std::FILE* stream, std::string target, bool loop, std::vector<PngText> texts)
-    : target_(std::move(target)), loop_(loop), texts_(std::move(texts)) {
+GifAnimation::GifAnimation(OutputFile& file, bool loop, std::vector<PngText> texts)
+    : file_(file), loop_(loop), texts_(std::move(texts)) {
   int error = 0;
-  gif_ = EGifOpen(stream, WriteToStream, &error);
-  if (gif_ == nullptr) FailWriting(target_, error);
+  gif_ = EGifOpen(file_.stream(), WriteToStream, &error);
+  if (gif_ == nullptr) FailWriting(file_, error);
   EGifSetGifVersion(gif_, true);
 }
 
@@ -41,7 +46,7 @@ void GifAnimation::Begin(int width, int height) {
     colours[index] = {colour.red, colour.green, colour.blue};
   }
   ColorMapObject* palette = GifMakeMapObject(kGrowthPaletteSize, colours);
-  if (palette == nullptr) throw Failed(OwnFailure(Action::kWriteOutput, target_, Reason::kOutOfMemory));
+  if (palette == nullptr) throw Failed(OwnFailure(Action::kWriteOutput, file_.target(), Reason::kOutOfMemory));
   const int result = EGifPutScreenDesc(gif_, width, height, 8, 0, palette);
   GifFreeMapObject(palette);
   Check(result);
@@ -64,7 +69,7 @@ GifAnimation::~GifAnimation() {
 }
 
 void GifAnimation::Check(int result) const {
-  if (result != GIF_OK) FailWriting(target_, gif_->Error);
+  if (result != GIF_OK) FailWriting(file_, gif_->Error);
 }
 
 void GifAnimation::PutText(const PngText& text) {
@@ -97,11 +102,11 @@ void GifAnimation::Add(const GrowthFrame& frame) {
 }
 
 void GifAnimation::Finish() {
-  if (!begun_) throw Failed(OwnFailure(Action::kWriteOutput, target_, Reason::kProgramFault, 0, "an animation without frames"));
+  if (!begun_) throw Failed(OwnFailure(Action::kWriteOutput, file_.target(), Reason::kProgramFault, 0, "an animation without frames"));
   int error = 0;
   GifFileType* gif = gif_;
   gif_ = nullptr;
-  if (EGifCloseFile(gif, &error) != GIF_OK) FailWriting(target_, error);
+  if (EGifCloseFile(gif, &error) != GIF_OK) FailWriting(file_, error);
 }
 
 }  // namespace plant

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/output_file.h"
 #include "picture/text_chunks.h"
 #include "press/growth_frames.h"
 
@@ -18,7 +19,7 @@ namespace plant {
 // Failed (Action::kWriteOutput, `target`).
 class GifAnimation {
  public:
-  GifAnimation(std::FILE* stream, std::string target, bool loop, std::vector<PngText> texts);
+  GifAnimation(OutputFile& file, bool loop, std::vector<PngText> texts);
   ~GifAnimation();
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
@@ -32,7 +33,7 @@ class GifAnimation {
   void Begin(int width, int height);
   void PutText(const PngText& text);
 
-  std::string target_;
+  OutputFile& file_;
   bool loop_;
   std::vector<PngText> texts_;
   bool begun_ = false;

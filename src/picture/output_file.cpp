@@ -168,9 +168,9 @@ int OutputFile::CloseDescriptor(void* self) {
   return 0;
 }
 
-void OutputFile::Commit() {
+void OutputFile::Finish() {
   if (stream_ == nullptr) {
-    throw Failed(OwnFailure(Action::kWriteOutput, target_, Reason::kProgramFault, 0, "it was committed twice"));
+    throw Failed(OwnFailure(Action::kWriteOutput, target_, Reason::kProgramFault, 0, "it was finished twice"));
   }
   int error = 0;
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) error = writeError_ != 0 ? writeError_ : EIO;
@@ -181,9 +181,19 @@ void OutputFile::Commit() {
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
   if (error == 0 && closed != 0) error = writeError_ != 0 ? writeError_ : EIO;
-  if (error == 0 && temporary_) error = temporary_->Replace(destination_);
   if (error != 0) {
     if (temporary_) temporary_->Discard();
+    Fail(error);
+  }
+  finished_ = true;
+}
+
+void OutputFile::Place() {
+  if (!finished_) throw Failed(OwnFailure(Action::kWriteOutput, target_, Reason::kProgramFault, 0, "it was placed unfinished"));
+  finished_ = false;
+  if (!temporary_) return;  // written in place
+  if (const int error = temporary_->Replace(destination_); error != 0) {
+    temporary_->Discard();
     Fail(error);
   }
 }

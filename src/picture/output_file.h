@@ -40,7 +40,20 @@ class OutputFile {
   std::FILE* stream() { return stream_; }
 
   // Flushes and closes, checking each step, then renames the temporary into place.
-  void Commit();
+  void Commit() {
+    Finish();
+    Place();
+  }
+  // Commit in two steps, so that several outputs can be completed first and then put in place
+  // together: Finish flushes and closes, where a full disk or any other write failure shows;
+  // Place renames the finished temporary over the target, which nothing else can make fail but a
+  // change of the directory itself.
+  void Finish();
+  void Place();
+
+  // The errno of the first write that failed, or 0: for a writer that learns only that its stream
+  // failed.
+  int writeError() const { return writeError_; }
 
   const std::string& target() const { return target_; }
 
@@ -59,6 +72,7 @@ class OutputFile {
   int descriptor_ = -1;
   std::FILE* stream_ = nullptr;
   int writeError_ = 0;
+  bool finished_ = false;
   std::stop_token stop_;
 };
 

@@ -126,7 +126,11 @@ int OutputTemporary::Name() {
 }
 
 int OutputTemporary::Replace(const std::string& destination) {
-  if (rename(named_.c_str(), destination.c_str()) != 0) return errno;
+  // A signal's interruption is no reason to leave one output of several out of place.
+  int renamed = 0;
+  do renamed = rename(named_.c_str(), destination.c_str());
+  while (renamed != 0 && errno == EINTR);
+  if (renamed != 0) return errno;
   named_.clear();
   return 0;
 }

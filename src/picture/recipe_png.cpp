@@ -14,7 +14,17 @@ PngMetadata PngMetadataOf(const PictureTexts& picture, double scale) {
 
 Recipe RecipeOfPicture(const std::string& path, std::stop_token stop) {
   const PngTextLimits limits{.mostTextBytes = kMostPictureTextBytes};
-  return RecipeAmongTexts(ReadPictureTexts(path, limits, std::move(stop)), path);
+  try {
+    return RecipeAmongTexts(ReadPictureTexts(path, limits, std::move(stop)), path);
+  } catch (const Failed& failed) {
+    if (path != kStandardInput) throw;
+    // "-" is no name a person gave: the words name standard input.
+    Failure failure = failed.failure();
+    if (failure.action == Action::kReadPicture) failure.action = Action::kReadStandardInput;
+    if (failure.action == Action::kReplayPicture) failure.action = Action::kReplayStandardInput;
+    failure.path.clear();
+    throw Failed(std::move(failure));
+  }
 }
 
 }  // namespace plant

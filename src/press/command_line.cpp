@@ -49,6 +49,13 @@ void UseSharedOptions(CLI::App& app, const std::string& versionText) {
 std::optional<CommandLineExit> ReadCommandLine(CLI::App& app, int argc, const char* const argv[]) {
   const std::string program = app.get_name();
   if (std::optional<std::string> missing = OptionWithoutValue(app, argc, argv)) return BadUsage(program, *missing);
+  // "--" ends the options, as everywhere: what follows it is an argument, however it begins, and
+  // neither program takes one. Nothing after it is no argument at all.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--") continue;
+    if (i + 1 < argc) return BadUsage(program, ArgumentAfterOptionsWords(argv[i + 1]));
+    argc = i;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

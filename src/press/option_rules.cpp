@@ -26,8 +26,20 @@ constexpr const char* kScaleWords = "--scale takes a number from 0.1 to 8, such 
 
 bool IsClockReading(float seconds) { return seconds >= 0 && seconds < 86400; }  // false for NaN
 
+// A number nearer 0 than the smallest single is that single's 0, as any other is its nearest
+// single; the reader calls it out of range.
+std::optional<float> SingleUnderflowingToZero(std::string_view text) {
+  float single = 0;
+  const char* const last = text.data() + text.size();
+  if (ReadNumber(text.data(), last, single).ec != std::errc::result_out_of_range) return std::nullopt;
+  const std::optional<double> value = WholeText<double>(text);
+  if (!value || !(std::fabs(*value) < 1)) return std::nullopt;  // an overflow, or no number
+  return std::copysign(0.0f, static_cast<float>(*value));
+}
+
 Checked<float> ParseClock(std::string_view text) {
-  const std::optional<float> seconds = text.empty() || text.front() == '+' ? std::nullopt : WholeText<float>(text);
+  std::optional<float> seconds = text.empty() || text.front() == '+' ? std::nullopt : WholeText<float>(text);
+  if (!seconds && !text.empty() && text.front() != '+') seconds = SingleUnderflowingToZero(text);
   // The clock keeps single precision, like the readings it stands for: 86399.999 is 86400 there.
   if (!seconds || !IsClockReading(*seconds)) {
     return {std::nullopt, "--clock takes seconds since midnight, at least 0 and below 86400 in single precision (86399.992 at most)"};
@@ -96,6 +108,12 @@ std::string UnknownOptionWords(std::string_view argument) {
   shown.append(ShownSafely(argument)).push_back('"');
   if (argument.starts_with('-')) return "there is no option " + shown;
   return "takes no argument " + shown + ": everything is said with an option";
+}
+
+std::string ArgumentAfterOptionsWords(std::string_view argument) {
+  std::string shown(1, '"');
+  shown.append(ShownSafely(argument)).push_back('"');
+  return "takes no argument " + shown + ": \"--\" ends the options, and everything is said with an option";
 }
 
 std::string MissingValueWords(std::string_view option, std::string_view valueName) {

@@ -76,6 +76,7 @@ bool NamesAnotherFormat(std::string_view path, std::string_view own);  // own: "
 // The words of the usage errors both programs meet, so that both say them alike. Whatever they
 // quote of the command line is shown safely.
 std::string UnknownOptionWords(std::string_view argument);  // also an argument where none is taken
+std::string ArgumentAfterOptionsWords(std::string_view argument);  // an argument after "--"
 std::string MissingValueWords(std::string_view option, std::string_view valueName);
 std::string RepeatedOptionWords(std::string_view option);
 

@@ -1,5 +1,6 @@
 #include "press/stop_on_signals.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 #include "failure/failure.h"
@@ -96,6 +97,9 @@ void StopOnSignals::StartWaiting() const {
     if (startError_ == 0) waiting_.store(true);
     else pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
   }
+  // pthread_create's EAGAIN reads "Resource temporarily unavailable", which names neither memory
+  // nor the limit on threads, one of which it always is.
+  if (startError_ == EAGAIN) throw Failed(OwnFailure(Action::kStartSignalWaiter, {}, Reason::kNoRoomForThread));
   if (startError_ != 0) throw Failed(SystemFailure(Action::kStartSignalWaiter, {}, startError_));
 }
 

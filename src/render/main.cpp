@@ -31,7 +31,9 @@ int CheckStandardOutput(int status) {
 }
 
 // Advice the command line can follow: a replay keeps its picture's size, and only --scale changes.
+// Only pixels take memory by the size and scale; a trace or a digest has no advice to follow.
 std::string NoMemoryWords(const plant::RenderOptions& options) {
+  if (options.output.empty() && options.animation.empty()) return "not enough memory for this drawing";
   if (options.replay.empty()) return "not enough memory for this drawing (a smaller --size or --scale needs less)";
   if (options.scaleGiven && options.canvas.scale == plant::kLeastScale) {
     return "not enough memory to draw this picture again, even at --scale 0.1";
@@ -56,9 +58,10 @@ int main(int argc, char* argv[]) {
     return CheckStandardOutput(done->status);
   }
   int status = plant::kExitFailure;
+  bool outputsWritten = false;
   const auto& options = std::get<plant::RenderOptions>(parsed);
   try {
-    status = plant::Render(options, *signals);
+    status = plant::Render(options, *signals, outputsWritten);
   } catch (const std::bad_alloc&) {
     if (signals->received() == 0) status = Fail(NoMemoryWords(options));
   } catch (const std::exception& failure) {  // an output that cannot be written, or a fault
@@ -66,7 +69,8 @@ int main(int argc, char* argv[]) {
     if (signals->received() == 0) status = Fail(failure.what());
   }
   if (signals->received() != 0) {
-    std::fprintf(stderr, "plant-render: stopped by a signal; the scratch files are removed and no output is written\n");
+    std::fprintf(stderr, outputsWritten ? "plant-render: stopped by a signal once every output was written\n"
+                                        : "plant-render: stopped by a signal; the scratch files are removed and no output is written\n");
     signals->RaiseReceived();
   }
   return CheckStandardOutput(status);

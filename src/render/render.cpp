@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -71,6 +72,11 @@ std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSigna
   } catch (const Failed& failed) {
     if (signals.received() == 0) Say(failed.what());  // else a read the stop interrupted
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    // Its texts took the memory: no smaller picture would help.
+    const std::string picture = options.replay == kStandardInput ? "the picture on standard input" : ShownSafely(options.replay);
+    if (signals.received() == 0) Say("not enough memory to read the texts of " + picture);
+    return kExitFailure;
   }
   CanvasSize& canvas = job.recipe.canvas;
   if (options.scaleGiven) canvas.scale = options.canvas.scale;
@@ -223,18 +229,32 @@ int DrawPresses(Drawing& drawing, const Job& job, Outputs& outputs, const Render
   return Judged(failure);
 }
 
-// Puts the outputs in place: the last dots of the trace, however the last press ended (a replayed
-// press that was stopped or failed draws, and traces, exactly as far as it got), then the picture,
-// then the digest.
-void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job) {
+// Puts the outputs in place, all of them or none: the last dots of the trace, however the last
+// press ended (a replayed press that was stopped or failed draws, and traces, exactly as far as
+// it got), and the picture are written first; every output is then completed, where a full disk
+// or any other write failure shows, and only when all are complete, and no signal has come, are
+// they renamed over their targets, one right after another. Then the digest.
+void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job, const StopOnSignals& signals,
+                   bool& outputsWritten) {
   if (outputs.trace) outputs.trace->Flush();
-  if (outputs.traceFile) outputs.traceFile->Commit();
+  std::optional<Failure> recipeLeftOut;
   if (outputs.pictureFile) {
     const PictureTexts texts = drawing.TextsOfPicture(job.description);
     WriteCanvasPng(*outputs.pictureFile, *outputs.raster, PngMetadataOf(texts, job.recipe.canvas.scale));
-    outputs.pictureFile->Commit();
-    if (texts.recipeLeftOut) Say(InEnglish(*texts.recipeLeftOut) + "; the picture is written without it");
+    recipeLeftOut = texts.recipeLeftOut;
   }
+  OutputFile* const files[] = {outputs.traceFile ? &*outputs.traceFile : nullptr,
+                               outputs.pictureFile ? &*outputs.pictureFile : nullptr,
+                               outputs.animationFile ? &*outputs.animationFile : nullptr};
+  for (OutputFile* file : files) {
+    if (file != nullptr) file->Finish();
+  }
+  if (signals.received() != 0) return;  // every temporary goes with its file; no target is touched
+  for (OutputFile* file : files) {
+    if (file != nullptr) file->Place();
+  }
+  outputsWritten = true;
+  if (recipeLeftOut) Say(InEnglish(*recipeLeftOut) + "; the picture is written without it");
   if (outputs.digest) std::printf("%s\n", outputs.digest->Finish().c_str());
 }
 
@@ -248,7 +268,7 @@ int MakeAnimation(Outputs& outputs, const Drawing& drawing, const Job& job, cons
   }
   Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
   const PressSettings settings = SettingsShowing(progress, options, signals, drawing.recipe().presses.size(), "the growth");
-  const std::optional<Failure> failure = WriteGrowth(*outputs.animationFile, drawing.recipe(), job.name, texts, options.growth,
+  const std::optional<Failure> failure = DrawGrowthInto(*outputs.animationFile, drawing.recipe(), job.name, texts, options.growth,
                                                      settings, outputs.growth->count());
   progress.Clear();
   if (signals.received() != 0) return kExitFailure;
@@ -257,7 +277,8 @@ int MakeAnimation(Outputs& outputs, const Drawing& drawing, const Job& job, cons
 
 }  // namespace
 
-int Render(const RenderOptions& options, StopOnSignals& signals) {
+int Render(const RenderOptions& options, StopOnSignals& signals, bool& outputsWritten) {
+  outputsWritten = false;
   std::variant<Job, int> resolved = ResolvePresses(options, signals);
   if (const int* status = std::get_if<int>(&resolved)) return *status;
   Job& job = std::get<Job>(resolved);
@@ -267,7 +288,8 @@ int Render(const RenderOptions& options, StopOnSignals& signals) {
   if (outputs.animationFile) {
     if (const int status = MakeAnimation(outputs, drawing, job, options, signals); status != kExitDrawn) return status;
   }
-  CommitOutputs(outputs, drawing, job);
+  CommitOutputs(outputs, drawing, job, signals, outputsWritten);
+  if (signals.received() != 0) return kExitFailure;
   return kExitDrawn;
 }
 

@@ -13,13 +13,15 @@ TEST(OptionRules, ClockReadings) {
     bool accepted;
   } cases[] = {{"43200.25", true}, {"0", true},   {"86399.99", true}, {"86400", false}, {"-1", false},
                {"nan", false},     {"inf", false}, {"1e30", false},    {"", false},      {"12abc", false},
-               {" 5", false},      {"+5", false}};
+               {" 5", false},      {"+5", false},  {"5e-50", true},    {"-5e-50", true}, {"1e-45", true},
+               {"1e-50x", false}};
   for (const auto& c : cases) {
     const Checked<float> clock = ParseClock(c.text);
     EXPECT_EQ(clock.value.has_value(), c.accepted) << c.text;
     EXPECT_EQ(clock.refusal.empty(), c.accepted) << c.text;
   }
   EXPECT_EQ(*ParseClock("43200.25").value, 43200.25f);
+  EXPECT_EQ(*ParseClock("5e-50").value, 0.0f);  // nearer 0 than any other single
 }
 
 TEST(OptionRules, CanvasSizesAndScales) {

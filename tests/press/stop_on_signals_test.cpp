@@ -190,7 +190,10 @@ TEST(StopOnSignals, AThreadThatCannotStartIsAnErrorToReport) {
         stopper.token();
         return 20;
       } catch (const Failed& failed) {
-        if (failed.failure().action != Action::kStartSignalWaiter || failed.failure().error != EAGAIN) return 21;
+        // Said as what it is: memory, or the limit on threads, not "Resource temporarily unavailable".
+        if (failed.failure().action != Action::kStartSignalWaiter || failed.failure().reason != Reason::kNoRoomForThread) {
+          return 21;
+        }
       }
     }
     sigset_t blocked;

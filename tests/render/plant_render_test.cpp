@@ -58,6 +58,9 @@ TEST(PlantRender, ExitStatusesAndWhatTheySay) {
       {"--answer 1 --answer 2 --digest", 2, "--answer is given more than once: give it once"},
       {"-a 1 --digest --digest", 2, "--digest is given more than once"},
       {"--bogus --digest", 2, "there is no option \"--bogus\""},
+      // "--" ends the options: what follows is an argument, and none is taken.
+      {"-a 1 -- -o x.png", 2, "takes no argument \"-o\": \"--\" ends the options"},
+      {"--answer 0 --digest --", 0, kEmptySha256},
       {"extra --digest", 2, "takes no argument \"extra\""},
       {"--digest --answer", 2, "--answer needs its TEXT"},
       {"-V", 0, "plant-render 1"},
@@ -320,6 +323,37 @@ TEST(PlantRender, ProgressWhereItIsAskedFor) {
   }
 }
 
+// The outputs of a run take their places all together or not at all: when the last one fails
+// (a full disk), every earlier target is still the old file, and no temporary is left beside any.
+TEST(PlantRender, OutputsAreWrittenAllOrNone) {
+  plant::testing::TemporaryDirectory temporary;
+  const std::string trace = temporary.File("t.bin"), picture = temporary.File("p.png"), animation = temporary.File("a.gif");
+  const std::string press = "--answer 1 --clock 1 --size 48x32 ";
+  const struct {
+    std::string outputs;
+    std::vector<std::string> keptOld;
+  } cases[] = {
+      {"--trace " + trace + " -o /dev/full", {"t.bin"}},
+      {"--duration 1 --animation " + animation + " -o /dev/full", {"a.gif"}},
+      {"--duration 1 --trace " + trace + " --animation " + animation + " -o /dev/full", {"t.bin", "a.gif"}},
+      {"--duration 1 --trace " + trace + " -o " + picture + " --animation /dev/full", {"t.bin", "p.png"}},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : c.keptOld) std::ofstream(temporary.File(name)) << "old";
+    const RenderRun run = Render(press + c.outputs, "TMPDIR=" + temporary.path());
+    EXPECT_EQ(run.status, 1) << c.outputs << "\n" << run.out;
+    // A GIF's full disk is said as any other, not in giflib's guess.
+    EXPECT_NE(run.out.find("Cannot write /dev/full: No space left on device"), std::string::npos) << run.out;
+    for (const std::string& name : c.keptOld) EXPECT_EQ(temporary.Read(name).size(), 3u) << c.outputs << ": " << name;
+    std::vector<std::string> entries = temporary.Entries();
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> kept = c.keptOld;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(entries, kept) << c.outputs;
+    for (const std::string& name : c.keptOld) std::remove(temporary.File(name).c_str());
+  }
+}
+
 // "-" is standard output for an output and standard input for a picture to replay, as for any
 // Unix tool.
 TEST(PlantRender, ADashIsAStandardStream) {
@@ -332,6 +366,10 @@ TEST(PlantRender, ADashIsAStandardStream) {
   const RenderRun fromInput = RunCommand("cat " + temporary.File("p.png") + " | " + PLANT_RENDER + " --replay - --digest");
   EXPECT_EQ(fromInput.status, 0) << fromInput.out;
   EXPECT_EQ(fromInput.out, Render("-a 2 --clock 43200.25 --digest").out);
+  // Named as what it is, not as "-".
+  const RenderRun empty = RunCommand(std::string(PLANT_RENDER) + " --replay - --digest < /dev/null");
+  EXPECT_EQ(empty.status, 2) << empty.out;
+  EXPECT_NE(empty.out.find("Cannot read standard input: it is empty"), std::string::npos) << empty.out;
   std::remove(temporary.File("p.png").c_str());
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,7 +16,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +148,68 @@ TEST(StopBySignal, AReaderThatGoesAwayIsAFailureInWords) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status << "\n" << said;
   EXPECT_NE(Lowercase(said).find("broken pipe"), std::string::npos) << said;
   EXPECT_TRUE(temporary.Entries().empty());
+}
+
+// Whenever a signal comes, what the run says matches what is on the disk: both outputs still the
+// old files and "no output is written", or both the new ones and "every output was written".
+// Half the signals are spread over the whole run; half come the moment the picture takes its
+// place, before or while the animation takes its own.
+TEST(StopBySignal, WhatASignalSaysMatchesTheOutputsOnTheDisk) {
+  TemporaryDirectory scratch, outputs;
+  const std::string picture = outputs.File("p.png"), animation = outputs.File("a.gif");
+  const std::vector<std::string> arguments = {"--answer", "1", "--clock", "1", "--size", "48x32", "--duration", "1",
+                                              "--output", picture, "--animation", animation};
+  const auto whole = std::chrono::steady_clock::now();
+  ASSERT_EQ(plant::testing::WaitAtMost(Start(arguments, scratch.path()), 60), std::optional<int>(0));
+  const auto runTime = std::chrono::steady_clock::now() - whole;
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<long long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count() * 5 / 4);
+  int written = 0, notWritten = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const bool atTheRename = trial % 2 == 1;
+    std::ofstream(picture) << "old";
+    std::ofstream(animation) << "old";
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, outputs.path().c_str(), IN_MOVED_TO), 0);
+    int errors[2];
+    ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+    const pid_t pid = Start(arguments, scratch.path(), -1, errors[1]);
+    close(errors[1]);
+    if (atTheRename) {
+      alignas(inotify_event) char events[4096];
+      pollfd ready{watch, POLLIN, 0};
+      if (poll(&ready, 1, 60'000) == 1) [[maybe_unused]] const ssize_t got = read(watch, events, sizeof events);
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    }
+    kill(pid, SIGTERM);
+    close(watch);
+    const std::string said = ReadAll(errors[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const bool pictureOld = outputs.Read("p.png").size() == 3, animationOld = outputs.Read("a.gif").size() == 3;
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", wait status " + std::to_string(status) + ": " + said);
+    EXPECT_EQ(pictureOld, animationOld);
+    if (WIFEXITED(status)) {  // done before the signal came
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_FALSE(pictureOld);
+    } else if (said.find("once every output was written") != std::string::npos) {
+      EXPECT_FALSE(pictureOld);
+      ++written;
+    } else {
+      EXPECT_FALSE(atTheRename);
+      // A signal before the program could take signals ends it silently, having written nothing.
+      if (!said.empty()) {
+        EXPECT_NE(said.find("no output is written"), std::string::npos);
+      }
+      EXPECT_TRUE(pictureOld);
+      ++notWritten;
+    }
+    EXPECT_EQ(outputs.Entries().size(), 2u);
+    EXPECT_TRUE(scratch.Entries().empty());
+  }
+  std::printf("signals before the outputs were in place: %d, once they were: %d\n", notWritten, written);
 }
 
 }  // namespace
