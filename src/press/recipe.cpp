@@ -8,6 +8,7 @@
 #include "failure/shown_text.h"
 #include "numeric/float_text.h"
 #include "press/answer.h"
+#include "press/press_record.h"
 
 namespace plant {
 namespace {
@@ -118,7 +119,7 @@ RecipeProblem ReadCanvas(Words words, Recipe& recipe) {
   return {};
 }
 
-RecipeProblem ReadPress(Words words, Recipe& recipe) {
+RecipeProblem ReadPress(Words words, Recipe& recipe, double& crownsSoFar) {
   if (recipe.presses.size() == kMostRecipePresses) return Problem(RecipeFault::kTooManyPresses, {}, kMostRecipePresses);
   PressRecord press;
   const std::string_view countWord = words.Next();
@@ -144,6 +145,11 @@ RecipeProblem ReadPress(Words words, Recipe& recipe) {
     return Problem(RecipeFault::kPressEnding, ending);
   }
   if (!words.AtEnd()) return ExtraWords(words);
+  // Whole counts up to the bound, so the sum is exact; refused before any of it is drawn.
+  crownsSoFar += CrownsReached(press);
+  if (crownsSoFar > kMostRecipeCrowns) {
+    return Problem(RecipeFault::kTooManyCrowns, {}, static_cast<long long>(kMostRecipeCrowns));
+  }
   recipe.presses.push_back(std::move(press));
   return {};
 }
@@ -185,7 +191,13 @@ RecipeProblem UnprintableIn(std::string_view line) {
 }
 
 // What is wrong with one line after the header, given the lines before it; kNone if nothing.
-RecipeProblem ReadLine(std::size_t lineNumber, std::string_view line, Recipe& recipe, std::size_t& runsSoFar) {
+// What has been counted so far, for the bounds on the whole recipe.
+struct RecipeTally {
+  std::size_t runs = 0;
+  double crowns = 0;
+};
+
+RecipeProblem ReadLine(std::size_t lineNumber, std::string_view line, Recipe& recipe, RecipeTally& tally) {
   if (line.size() > kMostRecipeLineBytes) return Problem(RecipeFault::kLineTooLong, {}, kMostRecipeLineBytes >> 20);
   if (RecipeProblem problem = UnprintableIn(line); problem.fault != RecipeFault::kNone) return problem;
   if (lineNumber == 2) {
@@ -204,8 +216,8 @@ RecipeProblem ReadLine(std::size_t lineNumber, std::string_view line, Recipe& re
   if (lineNumber == 3) return ReadCanvas(Words(line), recipe);
   Words words(line);
   const std::string_view kind = words.Next();
-  if (kind == "press") return ReadPress(words, recipe);
-  if (kind == "clock") return ReadClock(words, recipe, runsSoFar);
+  if (kind == "press") return ReadPress(words, recipe, tally.crowns);
+  if (kind == "clock") return ReadClock(words, recipe, tally.runs);
   return Problem(RecipeFault::kUnknownLine, kind);
 }
 
@@ -272,12 +284,12 @@ RecipeChecked<Recipe> ReadRecipe(std::string_view text) {
   }
   if (text.size() == header.size()) return refuse(RecipeFault::kFirstLineCut);
   Recipe recipe;
-  std::size_t runsSoFar = 0;
+  RecipeTally tally;
   std::size_t lineNumber = 1;
   for (std::size_t at = header.size() + 1; at < text.size();) {
     const std::size_t end = text.find('\n', at);
     const std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    if (RecipeProblem problem = ReadLine(++lineNumber, line, recipe, runsSoFar); problem.fault != RecipeFault::kNone) {
+    if (RecipeProblem problem = ReadLine(++lineNumber, line, recipe, tally); problem.fault != RecipeFault::kNone) {
       return Refuse<Recipe>(std::move(problem), lineNumber);
     }
     if (end == std::string_view::npos) return refuse(RecipeFault::kLastLineCut);

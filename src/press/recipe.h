@@ -36,10 +36,15 @@ namespace plant {
 inline constexpr std::string_view kRecipeKeyword = "plant recipe";  // the PNG text chunk's keyword
 inline constexpr int kRecipeVersion = 1;
 
-// Bounds a hostile recipe cannot pass: what it may make the reader allocate or loop over.
+// Bounds a hostile recipe cannot pass: what it may make the reader allocate or loop over, and the
+// drawing it may ask for. A few bytes can ask for endless work (a press of 1e+300 crowns and a
+// clock run long enough for them), so the presses and the crowns they reach are bounded too,
+// well above what a person makes: each press draws the plant body (5 to 16 ms) and each crown
+// takes about 1.3 ms, so the most a recipe asks is about 25 minutes of drawing.
 inline constexpr std::size_t kMostRecipeBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMostRecipeLineBytes = std::size_t{1} << 20;
-inline constexpr std::size_t kMostRecipePresses = 100'000;
+inline constexpr std::size_t kMostRecipePresses = 1'000;
+inline constexpr double kMostRecipeCrowns = 1'000'000;  // reached, over all presses
 inline constexpr std::size_t kMostRecipeClockRuns = 4'000'000;
 inline constexpr std::size_t kMostRecipeProgramChars = 200;
 

@@ -23,12 +23,14 @@ inline bool RecipeObeysTheRules(const Recipe& recipe) {
   if (!CanvasSizeProblem(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale).empty()) return false;
   if (recipe.presses.size() > kMostRecipePresses) return false;
   std::size_t runs = 0;
+  double crownsDrawnWhole = 0;  // a press stopped or failed reaches fewer than it asked for
   for (const PressRecord& press : recipe.presses) {
     const double count = press.IterationCount;
     if (!(std::isfinite(count) && count >= 1 && count == std::trunc(count))) return false;
     switch (press.ending) {
       case PressEnding::kDrawn:
         if (press.stoppedAtCheckpoint != 0 || press.failedAtAccess != 0) return false;
+        crownsDrawnWhole += count;
         break;
       case PressEnding::kStopped:
         if (press.stoppedAtCheckpoint < 1 || press.failedAtAccess != 0) return false;
@@ -44,7 +46,7 @@ inline bool RecipeObeysTheRules(const Recipe& recipe) {
       if (!IsClockReading(run.seconds) || run.count < 1 || run.count > kMostReadingsInAClockRun) return false;
     }
   }
-  return runs <= kMostRecipeClockRuns;
+  return runs <= kMostRecipeClockRuns && crownsDrawnWhole <= kMostRecipeCrowns;
 }
 
 // One sentence on one line, as a refusal is said.

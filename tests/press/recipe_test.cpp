@@ -228,7 +228,29 @@ TEST(Recipe, RefusesWhatPassesItsBounds) {
   const std::size_t overLine = kMostRecipePresses + 4;
   presses += "press 1 drawn\npress x\n";  // the press after the one too many is never looked at
   EXPECT_EQ(InEnglish(ReadRecipe(presses).problem),
-            "Recipe line " + std::to_string(overLine) + ": the recipe has more than 100000 presses.");
+            "Recipe line " + std::to_string(overLine) + ": the recipe has more than 1000 presses.");
+
+  // A few bytes may ask for endless drawing: the crowns the presses reach are bounded before any
+  // is drawn. A press stopped early reaches only the crowns it began, however many it was asked.
+  const struct {
+    std::string presses;
+    std::string refusal;  // empty: read
+  } crowns[] = {
+      {"press 1e+300 drawn\nclock 43200.25*9007199254740992\n", "line 4: the recipe's presses grow more than 1000000 crowns"},
+      {"press 1000000 drawn\n", ""},
+      {"press 999999 drawn\npress 2 failed 249\n", "line 5: the recipe's presses grow more than 1000000 crowns"},
+      {"press 999999 drawn\npress 2 failed 1\n", ""},
+      {"press 1e+300 stopped 17\n", ""},
+      {"press 999999 drawn\npress 5 stopped 19\n", "line 5: the recipe's presses grow more than 1000000 crowns"},
+  };
+  for (const auto& c : crowns) {
+    const RecipeChecked<Recipe> read = ReadRecipe(kHead + c.presses);
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(read.value) << c.presses << InEnglish(read.problem);
+    } else {
+      EXPECT_NE(InEnglish(read.problem).find(c.refusal), std::string::npos) << c.presses << InEnglish(read.problem);
+    }
+  }
 
   // 62500 lines of 64 runs reach the bound on runs exactly; one more run is refused.
   std::string runLine = "clock";
@@ -266,7 +288,7 @@ TEST(Recipe, RefusesToWriteWhatCannotBeReadBack) {
       {[](Recipe& r) { r.presses[0].ending = static_cast<PressEnding>(7); }, "press ending \"\""},
       {[](Recipe& r) { r.presses[0].clock[0].seconds = std::nanf(""); }, "clock reading \"nan\""},
       {[](Recipe& r) { r.presses[0].clock[0].count = 0; }, "run length \"0\""},
-      {[](Recipe& r) { r.presses.assign(kMostRecipePresses + 1, r.presses[0]); }, "more than 100000 presses"},
+      {[](Recipe& r) { r.presses.assign(kMostRecipePresses + 1, r.presses[0]); }, "more than 1000 presses"},
       // Within the bound on runs, yet 26 bytes a run take its text past 64 MiB.
       {[](Recipe& r) { r.presses[0].clock.assign(kMostRecipeBytes / 26 + 1, {86399.99f, kMostReadingsInAClockRun}); },
        "larger than 64 MiB"},

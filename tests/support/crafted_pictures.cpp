@@ -45,6 +45,10 @@ void AddChunkPictures(std::vector<CraftedPicture>& pictures, const Bytes& good) 
   pictures.emplace_back("second-header", secondHeader, Reason::kHeaderNotFirst);
   pictures.emplace_back("text-before-the-header", textFirst, Reason::kHeaderNotFirst);
   pictures.emplace_back("chunk-past-2-GiB", tooLong, Reason::kChunkTooLong, 0, "IDAT");
+  // A text chunk claiming 64 MiB in a file that ends at once: nothing near that much is held.
+  Bytes claimsMuch = Cut(good, idat);
+  claimsMuch.insert(claimsMuch.end(), {0x04, 0, 0, 0, 't', 'E', 'X', 't', 'T', 'i', 't', 'l', 'e', 0});
+  pictures.emplace_back("text-claiming-64-MiB", claimsMuch, Reason::kEndsEarly);
 }
 
 // Pictures whose texts break their rules or limits, or whose recipe cannot be trusted.
@@ -87,6 +91,14 @@ void AddTextPictures(std::vector<CraftedPicture>& pictures, const std::string& r
                         "", Action::kReplayPicture);
   pictures.emplace_back("two-recipes-that-differ",
                         PictureWith({{"zTXt", recipe}, {"tEXt", TextData(keyword, kEmptyRecipe + "\n")}}),
+                        Reason::kDamagedRecipe, 0, "", Action::kReplayPicture);
+  // A few bytes asking for endless drawing are refused before any of it.
+  std::string manyPresses = kEmptyRecipe;
+  for (int i = 0; i < 100'000; ++i) manyPresses += "press 1 failed 0\n";
+  pictures.emplace_back("recipe-of-endless-crowns",
+                        PictureWith({{"tEXt", TextData(keyword, kEmptyRecipe + "press 1e+300 drawn\nclock 43200.25*9007199254740992\n")}}),
+                        Reason::kDamagedRecipe, 0, "", Action::kReplayPicture);
+  pictures.emplace_back("recipe-of-100000-presses", PictureWith({{"zTXt", CompressedData(keyword, Deflated(manyPresses))}}),
                         Reason::kDamagedRecipe, 0, "", Action::kReplayPicture);
   pictures.emplace_back("recipe-that-does-not-parse",
                         PictureWith({{"tEXt", TextData(keyword, "plant recipe 1\ncanvas 0x0 scale 1\n")}}),
