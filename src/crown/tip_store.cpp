@@ -50,9 +50,11 @@ int TipStore::OpenChecked(ScratchFile file, bool forWriting, Action action) {
   if (!forWriting && !created) Fail(action, file, Reason::kNothingWrittenYet);
   // The first write creates the file, and only if nothing is there yet. No link is ever followed,
   // in a directory no one else may write; a file put in place of one of ours is found by the
-  // records it does not hold.
+  // records it does not hold, and one that is no regular file (a FIFO, which would make a plain
+  // open wait for a writer for ever) opens at once and fails at its first record.
   const bool creating = forWriting && !created;
-  const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | (creating ? O_CREAT | O_EXCL : 0);
+  const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                    (creating ? O_CREAT | O_EXCL : 0);
   const int fd = fileSystem_.OpenAt(directory_.descriptor(), FileName(file), flags, 0600);
   if (fd < 0) {
     const int error = errno;
@@ -83,7 +85,9 @@ void TipStore::WriteRecord(ScratchFile file, std::int32_t record, double value) 
   const ssize_t written = fileSystem_.WriteAt(fd, bytes, kRecordSize, RecordOffset(record));
   if (written != static_cast<ssize_t>(kRecordSize)) {
     const int error = errno;
+    const bool regular = fileSystem_.IsRegularFile(fd);
     fileSystem_.Close(fd);
+    if (!regular) Fail(Action::kWriteTipFile, file, Reason::kNotRegularFile);
     if (written < 0) FailWithError(Action::kWriteTipFile, file, error);
     Fail(Action::kWriteTipFile, file, Reason::kRecordCutShort);
   }
@@ -99,7 +103,9 @@ double TipStore::ReadRecord(ScratchFile file, std::int32_t record) {
   const ssize_t read = fileSystem_.ReadAt(fd, bytes, kRecordSize, RecordOffset(record));
   if (read != static_cast<ssize_t>(kRecordSize)) {
     const int error = errno;
+    const bool regular = fileSystem_.IsRegularFile(fd);
     fileSystem_.Close(fd);
+    if (!regular) Fail(Action::kReadTipFile, file, Reason::kNotRegularFile);
     if (read < 0) FailWithError(Action::kReadTipFile, file, error);
     Fail(Action::kReadTipFile, file, Reason::kRecordPastEnd, record);
   }

@@ -27,6 +27,10 @@ class PosixFileSystem final : public FileSystem {
   int Close(int fd) override { return ::close(fd); }
   int UnlinkAt(int directory, const char* name) override { return ::unlinkat(directory, name, 0); }
   int RemoveDirectory(const char* path) override { return ::rmdir(path); }
+  bool IsRegularFile(int fd) override {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  }
   void RemoveStale(const std::string& base, std::span<const char* const> fileNames) noexcept override {
     RemoveStaleDirectories(base, fileNames);
   }

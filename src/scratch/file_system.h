@@ -24,6 +24,10 @@ class FileSystem {
   virtual int Close(int fd) = 0;
   virtual int UnlinkAt(int directory, const char* name) = 0;
   virtual int RemoveDirectory(const char* path) = 0;  // rmdir
+  // Whether the descriptor is of a regular file (fstat): asked only once an access has failed, to
+  // say why, so that the accesses that succeed pay nothing for it. A store that holds nothing
+  // else says yes.
+  virtual bool IsRegularFile(int /*fd*/) { return true; }
   // Removes what drawings killed outright left in `base` (see RemoveStaleDirectories). What no
   // killed drawing outlives (a store in memory, a test's stand-in) has nothing to sweep.
   virtual void RemoveStale(const std::string& /*base*/, std::span<const char* const> /*fileNames*/) noexcept {}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -157,6 +158,22 @@ TEST_F(ScratchFilesTest, ALinkPlantedInPlaceOfAFileIsNeverFollowed) {
   EXPECT_EQ(outcome.failure->reason, Reason::kReplacedByLink);
   EXPECT_TRUE(SaidInRussian(*outcome.failure));
   EXPECT_EQ(elsewhere.Read("precious").size(), 7u);
+  EXPECT_TRUE(temporary.Entries().empty());
+}
+
+// A FIFO would make a plain open wait for a writer for ever: it opens at once and is named.
+TEST_F(ScratchFilesTest, AFifoInPlaceOfAFileFailsInWords) {
+  fileSystem.BeforeOpenAt(3, [&] {
+    const std::string file = PrivateDirectory() + "/VELMX1.VBP";
+    unlink(file.c_str());
+    mkfifo(file.c_str(), 0600);
+  });
+  const PressOutcome outcome = Draw();
+  EXPECT_EQ(outcome.result, PressResult::kFailed);
+  ASSERT_TRUE(outcome.failure);
+  EXPECT_EQ(outcome.failure->file, "VELMX1.VBP");
+  EXPECT_EQ(outcome.failure->reason, Reason::kNotRegularFile);
+  EXPECT_TRUE(SaidInRussian(*outcome.failure));
   EXPECT_TRUE(temporary.Entries().empty());
 }
 

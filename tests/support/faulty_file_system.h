@@ -67,6 +67,7 @@ class FaultyFileSystem : public FileSystem {
     if (Fails(Call::kRemoveDirectory)) return -1;  // and the directory stays, as it would
     return real_.RemoveDirectory(path);
   }
+  bool IsRegularFile(int fd) override { return real_.IsRegularFile(fd); }
 
  private:
   bool Fails(Call call) {

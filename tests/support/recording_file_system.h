@@ -55,6 +55,7 @@ class RecordingFileSystem : public FileSystem {
     const std::string shown = Path(path);
     return Note("rmdir " + shown, inner_.RemoveDirectory(path));
   }
+  bool IsRegularFile(int fd) override { return inner_.IsRegularFile(fd); }
 
   // A path as recorded.
   std::string Path(std::string path) const {
