@@ -81,10 +81,17 @@ class Walk {
       Fail(Reason::kChunkChecksumFails, 0, std::string(reinterpret_cast<const char*>(type), 4));
   }
 
-  // A chunk's data, held, once its checksum holds.
+  // A chunk's data, held, once its checksum holds. Held as it comes, a block at a time: a chunk's
+  // length is only what the file claims, and a file that ends sooner must not have made the walk
+  // take all it claimed.
   std::vector<std::uint8_t> Checked(const std::uint8_t* type, std::uint32_t length) {
-    std::vector<std::uint8_t> data(length);
-    Read(data.data(), data.size());
+    std::vector<std::uint8_t> data;
+    for (std::size_t held = 0; held < length;) {
+      const std::size_t part = std::min<std::size_t>(length - held, std::max(kBlock, held));
+      data.resize(held + part);
+      Read(data.data() + held, part);
+      held += part;
+    }
     CheckCrc(codec_.Crc32(codec_.Crc32(0, {type, 4}), data), type);
     return data;
   }
