@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "canvas/palette.h"
+#include "failure/failure_words.h"
+#include "picture/gif_animation.h"
+#include "picture/output_file.h"
 #include "support/png_reader.h"
 #include "picture/png_texts.h"
 #include "picture/png_writer.h"
@@ -239,6 +243,25 @@ TEST_F(PngTest, AFullDeviceFailsTheWriteWithTheSystemsReason) {
                          "No space left on device"));
     std::fclose(full);
   }
+}
+
+// giflib guesses "disk full?" for any write it could not make: the file's own reason is said
+// instead, in both languages, as for a PNG.
+TEST_F(PngTest, AFullDeviceFailsAGrowthWithTheSystemsReason) {
+  std::optional<Failure> failure;
+  try {
+    OutputFile file("/dev/full");
+    GifAnimation gif(file, false, {});
+    const GrowthFrame frame{0, 0, 300, 300, std::vector<std::uint8_t>(300 * 300, 1), 2};
+    for (int i = 0; i < 4; ++i) gif.Add(frame);
+    gif.Finish();
+    file.Commit();
+  } catch (const Failed& failed) {
+    failure = failed.failure();
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(InEnglish(*failure), "Cannot write /dev/full: No space left on device");
+  EXPECT_TRUE(Mentions(InRussian(*failure), "на диске нет места")) << InRussian(*failure);
 }
 
 TEST_F(PngTest, PicturesThePngCannotHoldAreRefused) {
