@@ -29,17 +29,19 @@ start_display 1280x800
 
 QT_QPA_PLATFORM=xcb "$plant" --clock "$clock" >"$work/plant.log" 2>&1 &
 plant_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
 [ -n "$window" ] || { echo "FAIL: the window did not open"; exit 1; }
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-sleep 0.5
+# The window opens maximised: its size is read once the window manager says it is.
+maximised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+wait_for maximised || { echo "FAIL: the window was never maximised"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH and HEIGHT of the client area
 echo "client area ${WIDTH}x${HEIGHT}"
 
 # The button's centre: (10920 + 735 / 2, 7440 + 495 / 2) twips, at 15 twips to the pixel.
 xdotool mousemove --window "$window" 752 512
 xdotool click 1
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Количество итераций:$' | head -n 1)
+dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Количество итераций:$' | head -n 1)
 [ -n "$dialog" ] || { echo "FAIL: the dialog did not open"; exit 1; }
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
 xdotool type --delay 20 "$answer"
@@ -50,15 +52,14 @@ xdotool key Return
 hide_button=(-fill white -draw "rectangle 726,494 778,530")
 convert "$work/expected.png" "${hide_button[@]}" "$work/expected-masked.png"
 
-matched=no
-for _ in $(seq 100); do
-  sleep 0.2
-  import -window "$window" "$work/window.png" 2>/dev/null || continue
+# The picture grows until it is plant-render's, which it does at once on an idle machine.
+matches() {
+  import -window "$window" "$work/window.png" 2>/dev/null || return 1
   convert "$work/window.png" "${hide_button[@]}" "$work/window-masked.png"
   differing=$(compare -metric AE "$work/window-masked.png" "$work/expected-masked.png" null: 2>&1 || true)
-  if [ "$differing" = "0" ]; then matched=yes; break; fi
-done
-if [ "$matched" != yes ]; then
+  [ "$differing" = "0" ]
+}
+if ! wait_for -t 120 matches; then
   echo "FAIL: the window's picture differs from plant-render's in $differing pixels (see $work)"
   exit 1
 fi
@@ -67,8 +68,8 @@ echo "the window's picture equals plant-render's, pixel for pixel"
 # Close with the window manager, as a person would: the process ends and leaves nothing behind.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$plant_pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$plant_pid" 2>/dev/null; then echo "FAIL: plant did not end when its window was closed"; exit 1; fi
+ended() { ! kill -0 "$plant_pid" 2>/dev/null; }
+if ! wait_for ended; then echo "FAIL: plant did not end when its window was closed"; exit 1; fi
 wait "$plant_pid" || { echo "FAIL: plant ended with status $?"; exit 1; }
 plant_pid=
 if [ -n "$(ls -A "$TMPDIR")" ]; then echo "FAIL: left behind: $(ls -A "$TMPDIR")"; exit 1; fi

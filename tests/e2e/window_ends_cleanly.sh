@@ -38,19 +38,18 @@ start_drawing() {
   # As from an interactive shell: a background job here would otherwise ignore SIGINT and SIGQUIT.
   QT_QPA_PLATFORM=xcb env --default-signal=INT,QUIT "$plant" >"$work/$case/plant.log" 2>&1 &
   plant_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$plant_pid" --name '^Form1$' | head -n 1) || true
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$plant_pid" --name '^Form1$' | head -n 1) || true
   if [ -z "$window" ]; then
     fail "$case: the window never showed ($(tr '\n' ' ' <"$work/$case/plant.log"))"
     return 1
   fi
   # The button's centre: (10920 + 735 / 2, 7440 + 495 / 2) twips, at 15 twips to the pixel. A click
   # while the window manager is still placing the window can miss: click until the dialog opens.
-  local dialog=
-  for _ in $(seq 20); do
+  local dialog= deadline=$((SECONDS + 60))
+  while [ -z "$dialog" ] && [ "$SECONDS" -lt "$deadline" ]; do
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     xdotool mousemove --window "$window" 752 512 click 1
-    dialog=$(timeout 1 xdotool search --sync --onlyvisible --pid "$plant_pid" --name '^Количество итераций:$' | head -n 1) || true
-    [ -n "$dialog" ] && break
+    dialog=$(timeout 2 xdotool search --sync --onlyvisible --pid "$plant_pid" --name '^Количество итераций:$' | head -n 1) || true
   done
   if [ -z "$dialog" ]; then
     fail "$case: the dialog never opened"
@@ -59,20 +58,18 @@ start_drawing() {
   xdotool windowactivate "$dialog" >/dev/null 2>&1 || true  # it has the focus already; no need to wait
   xdotool type --delay 10 100000
   xdotool key Return
-  for _ in $(seq 200); do
-    if [ "$(find "$TMPDIR" -mindepth 2 -maxdepth 2 -path "$TMPDIR/plant-??????/*" | wc -l)" = 4 ]; then return 0; fi
-    sleep 0.05
-  done
+  growing() { [ "$(find "$TMPDIR" -mindepth 2 -maxdepth 2 -path "$TMPDIR/plant-??????/*" | wc -l)" = 4 ]; }
+  wait_for growing && return 0
   fail "$case: the crowns never started growing"
   return 1
 }
 
-# Waits up to ten seconds for plant to end; sets status, or fails and kills it.
+# Waits up to a minute for plant to end; sets status, or fails and kills it.
+ended() { ! kill -0 "$plant_pid" 2>/dev/null; }
 wait_for_end() {
   local case=$1
   status=
-  for _ in $(seq 200); do kill -0 "$plant_pid" 2>/dev/null || break; sleep 0.05; done
-  if kill -0 "$plant_pid" 2>/dev/null; then
+  if ! wait_for ended; then
     fail "$case: plant did not end"
     kill -KILL "$plant_pid"
   fi

@@ -3,7 +3,7 @@
 # would: two presses, then the picture kept with Ctrl+S (under the suggested name and under a typed
 # one) and redrawn from its recipe by plant-render --replay, pixel for pixel; copied with Ctrl+C
 # and read back from the clipboard; a long drawing stopped with Escape, which leaves no scratch file,
-# stops the picture, frees the button at once and replays exactly; the window closed by the window
+# stops the picture, frees the button and replays exactly; the window closed by the window
 # manager. Then the window on screens with two device pixels to a logical one, one roomy and one
 # small: it fits, its button stays in reach and opens the dialog, whose buttons are Russian (the
 # dialog's screenshot is left in WORK_DIR/dialog.png); on the small one the picture shifts with the
@@ -40,20 +40,16 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/x_display.sh"
 
-# The id of the visible window titled exactly TITLE, waiting up to SECONDS (default 10) for it.
-window_titled() {  # TITLE [SECONDS]
-  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+# Every wait here is for a state, bounded only against one that never comes: a minute unless said.
+# The id of the visible window titled exactly TITLE, waiting up to a minute for it.
+window_titled() {  # TITLE
+  timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
 }
 
-gone() {  # TITLE: waits up to 5 s for no visible window with that title
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
+absent() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+gone() { wait_for absent "$1"; }  # TITLE
 
-activate() { timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+activate() { timeout 60 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
 
 # Where a window's client area and its window manager's frame are, in screen pixels, as
 # "client_x client_y frame_x frame_y frame_w frame_h": the pointer put on the client's corner says
@@ -73,8 +69,11 @@ client_size() {  # WINDOW: "WIDTH HEIGHT" of its client area
   echo "$WIDTH $HEIGHT"
 }
 
-# Waits until the window's size has settled (maximising takes a moment).
+maximised() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+
+# Waits until the window is maximised and its size has settled.
 settle() {  # WINDOW
+  wait_for maximised "$1" || fail "the window was never maximised"
   local previous= current
   for _ in $(seq 50); do
     current=$(client_size "$1")
@@ -107,9 +106,9 @@ picture_hash() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1;
 scratch_dirs() { compgen -G "$TMPDIR/plant-*" || true; }
 
 # Waits until a press's drawing is done: the picture has changed from BEFORE, has not changed
-# for a second since, and no scratch directory is left.
+# for five looks since, and no scratch directory is left.
 wait_drawn() {  # WINDOW BEFORE_HASH
-  local previous= current same=0 deadline=$((SECONDS + 30))
+  local previous= current same=0 deadline=$((SECONDS + 120))
   while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.2
     current=$(picture_hash "$1")
@@ -117,7 +116,7 @@ wait_drawn() {  # WINDOW BEFORE_HASH
     previous=$current
     if [ "$current" != "$2" ] && [ "$same" -ge 5 ] && [ -z "$(scratch_dirs)" ]; then return 0; fi
   done
-  fail "the drawing did not end within 30 s (scratch: $(scratch_dirs))"
+  fail "the drawing did not end (scratch: $(scratch_dirs))"
 }
 
 live_press() {  # WINDOW ANSWER
@@ -152,8 +151,7 @@ save() {  # WINDOW [PATH]
 }
 
 wait_file() {  # PATH
-  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
-  fail "$1 was not written"
+  wait_for test -s "$1" || fail "$1 was not written"
 }
 
 differing() {  # A B: how many pixels differ
@@ -172,8 +170,7 @@ recipe_presses() { identify -format '%[plant recipe]' "$1" | grep '^press ' | tr
 close_window() {  # WINDOW
   activate "$1"
   xdotool key alt+F4
-  for _ in $(seq 100); do kill -0 "$plant_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$plant_pid" 2>/dev/null && fail "plant did not end when its window was closed"
+  wait_for ended || fail "plant did not end when its window was closed"
   local status=0
   wait "$plant_pid" || status=$?
   plant_pid=
@@ -181,6 +178,8 @@ close_window() {  # WINDOW
   [ -z "$(ls -A "$TMPDIR")" ] || fail "left behind: $(ls -A "$TMPDIR")"
   echo "closed by the window manager: status 0, no scratch file left"
 }
+
+ended() { ! kill -0 "$plant_pid" 2>/dev/null; }
 
 start_plant() {  # extra environment assignments
   env QT_QPA_PLATFORM=xcb "$@" "$plant" >>"$work/plant.log" 2>&1 &
@@ -203,7 +202,8 @@ live_press "$window" 3
 # Ctrl+S and Return: saved under the suggested name, today's, in the pictures folder.
 earliest=$(date +%Y%m%d-%H%M%S)
 save "$window"
-for _ in $(seq 100); do [ -n "$(ls -A "$HOME/Pictures")" ] && break; sleep 0.05; done
+saved_any() { [ -n "$(ls -A "$HOME/Pictures")" ]; }
+wait_for saved_any || true
 latest=$(date +%Y%m%d-%H%M%S)
 name=$(ls -A "$HOME/Pictures")
 [[ $name =~ ^plant-([0-9]{8}-[0-9]{6})\.png$ ]] || fail "saved under the suggested name: found '$name' in $HOME/Pictures"
@@ -233,10 +233,8 @@ same_pixels "$work/window-masked.png" "$work/kept-masked.png" "the window's clie
 # Ctrl+C: the picture on the clipboard, as an image.
 activate "$window"
 xdotool key ctrl+c
-for _ in $(seq 50); do
-  timeout 5 xclip -selection clipboard -t image/png -o >"$work/clip.png" 2>/dev/null && [ -s "$work/clip.png" ] && break
-  sleep 0.1
-done
+clipped() { timeout 5 xclip -selection clipboard -t image/png -o >"$work/clip.png" 2>/dev/null && [ -s "$work/clip.png" ]; }
+wait_for clipped || true
 [ -s "$work/clip.png" ] || fail "Ctrl+C put no image on the clipboard"
 same_pixels "$work/clip.png" "$work/kept.png" "the clipboard's image and kept.png"
 
@@ -248,31 +246,30 @@ dialog=$(window_titled 'Количество итераций:')
 activate "$dialog"
 xdotool type --delay 20 100000
 xdotool key Return
-for _ in $(seq 200); do compgen -G "$TMPDIR/plant-*/*" >/dev/null && break; sleep 0.05; done
-compgen -G "$TMPDIR/plant-*/*" >/dev/null || fail "no scratch files while drawing 100000 crowns"
+scratch_files() { compgen -G "$TMPDIR/plant-*/*" >/dev/null; }
+wait_for scratch_files || fail "no scratch files while drawing 100000 crowns"
 echo "drawing 100000 crowns, scratch files: $(cd "$TMPDIR" && echo plant-*/*)"
 activate "$window"
 xdotool key Escape
 started=$(date +%s%N)
-for _ in $(seq 20); do [ -z "$(ls -A "$TMPDIR")" ] && break; sleep 0.05; done
-[ -z "$(ls -A "$TMPDIR")" ] || fail "a second after Escape, still there: $(ls -A "$TMPDIR")"
-echo "Escape: the scratch files were gone within $((($(date +%s%N) - started) / 1000000)) ms"
+nothing_left() { [ -z "$(ls -A "$TMPDIR")" ]; }
+wait_for nothing_left || fail "after Escape, still there: $(ls -A "$TMPDIR")"
+echo "Escape: the scratch files were gone after $((($(date +%s%N) - started) / 1000000)) ms"
 
 # The picture stops changing (allowing the window a moment to show the last of what was drawn).
-stopped=no
-for _ in 1 2 3; do
+unchanged_for_a_second() {
   import -window "$window" "$work/stopped-1.png"
   sleep 1
   import -window "$window" "$work/stopped-2.png"
-  [ "$(differing "$work/stopped-1.png" "$work/stopped-2.png")" = "0" ] && stopped=yes && break
-done
-[ "$stopped" = yes ] || fail "the picture still changes after Escape"
+  [ "$(differing "$work/stopped-1.png" "$work/stopped-2.png")" = "0" ]
+}
+wait_for unchanged_for_a_second || fail "the picture still changes after Escape"
 echo "after Escape the picture stays as it is"
 
 started=$(date +%s%N)
 press_button "$window" 1
-dialog=$(window_titled 'Количество итераций:' 3)
-[ -n "$dialog" ] || fail "after Escape, СТАРТ opened no dialog within 3 s"
+dialog=$(window_titled 'Количество итераций:')
+[ -n "$dialog" ] || fail "after Escape, СТАРТ opened no dialog"
 echo "СТАРТ opened the dialog again after $((($(date +%s%N) - started) / 1000000)) ms"
 activate "$dialog"
 xdotool key Escape

@@ -21,7 +21,9 @@ trap cleanup EXIT
 weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --width=1280 --height=800 \
        --socket=plant-wayland --debug >"$work/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/plant-wayland" ] && break; sleep 0.05; done
+# Bounds here are for what never comes, never for a busy machine: a minute, or two.
+deadline=$((SECONDS + 60))
+until [ -S "$XDG_RUNTIME_DIR/plant-wayland" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
 [ -S "$XDG_RUNTIME_DIR/plant-wayland" ] || fail "weston did not start (see $work/weston.log)"
 export WAYLAND_DISPLAY=plant-wayland
 
@@ -29,8 +31,9 @@ QT_QPA_PLATFORM=wayland "$plant" >"$work/plant.log" 2>&1 &
 plant_pid=$!
 
 # The window is up once the middle of the screen, where only its client area can be, is white.
-opened=no
-for attempt in $(seq 40); do
+opened=no attempt=0 deadline=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  attempt=$((attempt + 1))
   kill -0 "$plant_pid" 2>/dev/null || fail "plant ended: $(cat "$work/plant.log")"
   shots=$work/shots-$attempt
   mkdir -p "$shots"
