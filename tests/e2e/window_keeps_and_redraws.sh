@@ -3,8 +3,8 @@
 # would: two presses, then the picture kept with Ctrl+S (under the suggested name and under a typed
 # one) and redrawn from its recipe by plant-render --replay, pixel for pixel; copied with Ctrl+C
 # and read back from the clipboard; a long drawing stopped with Escape, which leaves no scratch file,
-# stops the picture, frees the button and replays exactly; the window closed by the window
-# manager. Then the window on screens with two device pixels to a logical one, one roomy and one
+# stops the picture, frees the button and replays exactly; a growth being saved as a GIF stopped by
+# the window manager's close, which closes the window and leaves no file. Then the window on screens with two device pixels to a logical one, one roomy and one
 # small: it fits, its button stays in reach and opens the dialog, whose buttons are Russian (the
 # dialog's screenshot is left in WORK_DIR/dialog.png); on the small one the picture shifts with the
 # button, and a picture saved there, at device resolution, replays exactly.
@@ -284,7 +284,26 @@ echo "stopped.png, its recipe's presses: $presses"
 "$render" --replay "$work/stopped.png" --output "$work/stopped-replayed.png" --quiet
 same_pixels "$work/stopped.png" "$work/stopped-replayed.png" "stopped.png and plant-render --replay stopped.png"
 
-close_window "$window"
+# --- A close while the growth is saved ----------------------------------------------------------
+# With a press of 1000 crowns more, the growth of the picture takes seconds to draw again (more on a
+# busy machine): the window manager's close meanwhile stops it and closes the window, leaving no GIF,
+# no partial file beside it and no scratch file.
+live_press "$window" 1000
+save "$window" "$work/growth.gif"
+wait_for scratch_files || fail "no scratch files while the growth is made"
+activate "$window"
+started=$(date +%s%N)
+xdotool key alt+F4
+wait_for ended || fail "plant did not end when its window was closed while the growth was saved"
+echo "Alt+F4 while the growth was saved: plant ended after $((($(date +%s%N) - started) / 1000000)) ms"
+status=0
+wait "$plant_pid" || status=$?
+plant_pid=
+[ "$status" -eq 0 ] || fail "plant ended with status $status"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "left behind: $(ls -A "$TMPDIR")"
+leftovers=$(ls -A "$work" | grep growth || true)
+[ -z "$leftovers" ] || fail "left behind: $leftovers"
+echo "closed while the growth was saved: status 0, no GIF, no partial file, no scratch file"
 stop_display
 
 # --- Fitting the screen, at two device pixels to a logical one ---------------------------------
