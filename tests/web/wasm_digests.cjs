@@ -7,6 +7,7 @@
 const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 const { execFileSync } = require("child_process");
 const { LoadPlant, OwnWorkDirectory } = require("./load_module.cjs");
 
@@ -53,6 +54,90 @@ function PacedPress(plant, open) {
     Check(refused.pace === null && /^Темп в адресе страницы \(\?pace=\)/.test(refused.words), `a pace of "${pace}" is said, and left out`);
   }
   Check(plant.handle({ type: "open", width: 800, height: 560, scale: 1, pace: "2.5" }).pace === 2.5, "a pace of 2.5 s is read");
+}
+
+// The recipe a PNG carries, from its tEXt or zTXt chunk.
+function RecipeOf(png) {
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    at += 12 + length;
+    const keyword = data.indexOf(0);
+    if (data.toString("latin1", 0, keyword) !== "plant recipe") continue;
+    return (type === "zTXt" ? zlib.inflateSync(data.subarray(keyword + 2)) : data.subarray(keyword + 1)).toString("latin1");
+  }
+  return null;
+}
+
+// Clock readings, which the page reads and writes with its own arithmetic (its library has neither
+// std::from_chars nor std::to_chars for singles), against plant-render's standard library: a table
+// of texts read as a frozen clock and written back in a recipe, then a recipe of a million clock
+// runs of all of them, redrawn to the same dots and written back the same.
+function ClockReadings(plant, traced, withBytes) {
+  const kTexts = ["0", "1e-45", "5e-45", "1e-40", "1.1754942e-38", "2.5e-3", "0.1", "1916.28125", "3966.15625",
+                  "12345.678", "43200.26", "000123.50", "4.2e4", "86399.99", "43200.2500000000000000000001",
+                  "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46"];
+  const written = [];
+  for (const text of kTexts) {
+    const reading = plant.handle({ type: "open", width: 16, height: 16, scale: 1, clock: text }).clock;
+    const page = RecipeOf(Buffer.from(savedAfterPress(plant, reading)));
+    const file = path.join(workDir, "clock.png");
+    Native("--answer", "1", "--clock", text, "--size", "16x16", "--output", file);
+    const native = RecipeOf(fs.readFileSync(file));
+    Check(page === native.replace("plant-render", "plant-page"), `the clock "${text}" is read and written as plant-render does (${/clock (\S+)\*/.exec(native)[1]})`);
+    written.push(/clock (\S+)\*/.exec(native)[1]);
+  }
+  // A press of 45 crowns reads its clock 1,010,835 times: here a million runs of those readings.
+  const kRuns = 1000000, readings = 1010835;
+  const lines = ["plant recipe 1", "program plant-render 1.0.0", "canvas 64x48 scale 1", "press 45 drawn"];
+  for (let run = 0; run < kRuns; run += 64) {
+    const line = [];
+    for (let i = run; i < Math.min(kRuns, run + 64); ++i) line.push(`${written[i % written.length]}*${i === kRuns - 1 ? readings - i : 1}`);
+    lines.push("clock " + line.join(" "));
+  }
+  const text = lines.join("\n") + "\n";
+  const file = path.join(workDir, "million-runs.png");
+  fs.writeFileSync(file, PngWithRecipe(text));
+  let started = performance.now();
+  const native = Native("--replay", file, "--digest");
+  const nativeSeconds = (performance.now() - started) / 1000;
+  started = performance.now();
+  const page = traced(() => withBytes(fs.readFileSync(file), (at, n) => plant._plant_trace_replay(at, n)));
+  const pageSeconds = (performance.now() - started) / 1000;
+  plant.handle({ type: "open", width: 64, height: 48, scale: 1 });
+  const replayed = plant.handle({ type: "replay", bytes: new Uint8Array(fs.readFileSync(file)), name: "million-runs.png" });
+  Check(page.result === 0 && page.digest === native && replayed.recipe === text.replace("plant-render", "plant-page"),
+        `a recipe of a million clock runs: the same dots as plant-render, and the same recipe written back ` +
+        `(read and drawn in ${pageSeconds.toFixed(2)} s here, plant-render's whole run ${nativeSeconds.toFixed(2)} s)`);
+}
+
+function savedAfterPress(plant, reading) {
+  plant.handle({ type: "press", answer: "1", clock: reading });
+  return plant.handle({ type: "save", name: "clock.png" }).bytes;
+}
+
+// A 1 x 1 PNG that carries `recipe`, deflated.
+function PngWithRecipe(recipe) {
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8), tail = Buffer.alloc(4);
+    head.writeUInt32BE(data.length);
+    head.write(type, 4, "latin1");
+    tail.writeUInt32BE(Crc32(Buffer.concat([Buffer.from(type, "latin1"), data])));
+    return Buffer.concat([head, data, tail]);
+  };
+  const header = Buffer.from([0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0]);
+  const text = Buffer.concat([Buffer.from("plant recipe\0\0", "latin1"), zlib.deflateSync(Buffer.from(recipe, "latin1"))]);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header), chunk("zTXt", text),
+                        chunk("IDAT", zlib.deflateSync(Buffer.from([0, 0]))), chunk("IEND", Buffer.alloc(0))]);
+}
+
+function Crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; ++bit) crc = crc >>> 1 ^ (0xEDB88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
 }
 
 async function main() {
@@ -137,6 +222,7 @@ async function main() {
         "a frozen clock from the address is read as --clock reads it");
 
   PacedPress(plant, open);
+  ClockReadings(plant, traced, withBytes);
 
   // A picture plant-render saved, drawn again by the page.
   const nativeFile = path.join(workDir, "native.png");
