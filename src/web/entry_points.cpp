@@ -1,12 +1,13 @@
 // The page's drawing worker talks to the module through one entry, `handle`, which takes a request
-// as a plain object and gives back its reply: open, press, restore, replay, rescale, save, growth and
-// warm. A drawing's frames go out as it draws through Module.onFrame. Every text in a reply is the
-// page's Russian.
+// as a plain object and gives back its reply: open, press, restore, replay, rescale, save, growth,
+// warm, and sayings (the words and limits the page and its worker use themselves). A drawing's
+// frames go out as it draws through Module.onFrame. Every text in a reply is the page's Russian.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -199,9 +200,13 @@ val Restore(const val& request) {
 }
 
 // Draws a picture again from the recipe its PNG bytes carry; on a failure the picture stays. A file
-// past what the page reads comes as its size alone, and is refused as such.
+// past what the page reads comes as its size alone, and is refused as such; one the browser could
+// not read comes as its error.
 val Replay(const val& request) {
   const std::string name = request["name"].as<std::string>();
+  if (request["unreadable"].isString()) {
+    return Settled(1, plant::FramedInRussian(plant::Interrupted::kReplay, plant::SystemFailure(plant::Action::kReadPicture, name, EIO)));
+  }
   if (request["size"].isNumber()) {
     const double megabytes = request["size"].as<double>() / (1 << 20);
     const plant::Failure tooLarge = plant::OwnFailure(plant::Action::kReadPicture, name, plant::Reason::kFileTooLarge,
@@ -264,6 +269,7 @@ val Handle(val request) {
   if (type == "replay") return Replay(request);
   if (type == "rescale") return Rescale(request);
   if (type == "warm") return Warm(request);
+  if (type == "sayings") return Sayings();
   if (type == "save") return Save(request);
   if (type == "growth") return plant::GrowthGifReply(*drawing, request["name"].as<std::string>());
   return FailedReply("unknown request " + type);

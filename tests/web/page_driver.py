@@ -16,6 +16,40 @@ LISTEN = """
     document.addEventListener('plant-showing', () => { window.showing = true; });"""
 
 
+# What the page's own thread does that would copy or paint a picture, or read a file: calls to the
+# canvas's pixels, to a file's bytes, and copies of large typed arrays, counted by name from here on.
+# A count, not a clock, so that a busy machine cannot change it.
+WATCH_MAIN_THREAD = """
+    window.mainThreadWork = {};
+    const tell = (name) => { window.mainThreadWork[name] = (window.mainThreadWork[name] || 0) + 1; };
+    const watch = (owner, names, large = () => true) => {
+      for (const name of names) {
+        const original = owner.prototype ? owner.prototype[name] : owner[name];
+        if (!original || original.watched) continue;
+        const watched = function (...args) {
+          if (large.call(this, ...args)) tell(name);
+          return original.apply(this, args);
+        };
+        watched.watched = true;
+        if (owner.prototype) owner.prototype[name] = watched;
+        else owner[name] = watched;
+      }
+    };
+    watch(CanvasRenderingContext2D, ["getImageData", "putImageData", "drawImage", "createImageData"]);
+    watch(HTMLCanvasElement, ["getContext", "toBlob", "toDataURL"]);
+    watch(window, ["createImageBitmap"]);
+    watch(Blob, ["arrayBuffer", "slice", "text", "stream"]);
+    watch(FileReader, ["readAsArrayBuffer", "readAsBinaryString", "readAsDataURL", "readAsText"]);
+    const kLarge = 1 << 16;  // elements: far less than a canvas, far more than a frame's clock runs
+    watch(Object.getPrototypeOf(Uint8Array), ["set"], function (source) { return (source?.length || 0) >= kLarge; });
+    watch(Object.getPrototypeOf(Uint8Array), ["slice"], function (start = 0, end = this.length) { return end - start >= kLarge; });"""
+
+
+def main_thread_work(driver):
+    """What the page's thread did since WATCH_MAIN_THREAD, by name; empty when it did none of it."""
+    return driver.execute_script("return window.mainThreadWork")
+
+
 def opened(driver, url, seconds=30):
     """Opens the page and waits until it is ready for a press."""
     driver.get(url)

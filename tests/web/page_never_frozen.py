@@ -1,10 +1,11 @@
 """The page under what could freeze it or lose a person's gesture: a picture whose recipe asks for
-a canvas larger than a browser suits, a 200 MB drop, a redrawn picture of another size, a hold of a
-trembling finger, and a press right after Escape.
+a canvas larger than a browser suits, a 200 MB drop, a 100 MiB picture opened and dropped, a redrawn
+picture of another size, a hold of a trembling finger, and a press right after Escape.
 
 Usage: page_never_frozen.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
 import base64
+import os
 import re
 import struct
 import sys
@@ -15,23 +16,12 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser_session import chromium, own_work_directory, served, wait_for
-from page_driver import Checks, idle, opened, press, renderer_png, settles
+from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
+from page_driver import (WATCH_MAIN_THREAD, Checks, canvas_png, idle, main_thread_work, opened, press, renderer_png,
+                         settles)
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 check = Checks()
-
-WATCH_MAIN_THREAD = """
-    window.lateness = 0;
-    let expected = performance.now() + 10;
-    clearInterval(window.ticker);
-    window.ticker = setInterval(() => {
-      const now = performance.now();
-      window.lateness = Math.max(window.lateness, now - expected);
-      expected = now + 10;
-    }, 10);"""
-
-
 
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -59,23 +49,14 @@ def recipe_of(png):
 
 
 def drop(driver, name, data=None, size=None):
-    """Drops a file onto the page (these bytes, or `size` bytes of zeros made in the page); returns
-    the milliseconds until the page said something (None if nothing within 20 s), and the most the
-    main thread was held meanwhile."""
-    return driver.execute_async_script("""
-        const [name, encoded, size, done] = arguments;
+    """Drops a file onto the page: these bytes, or `size` bytes of zeros made in the page."""
+    driver.execute_script("""
+        const [name, encoded, size] = arguments;
         const bytes = encoded ? Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)) : new Uint8Array(size);
         const carried = new DataTransfer();
         carried.items.add(new File([bytes], name, { type: "image/png" }));
-        const dropped = performance.now();
-        document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));
-        const look = () => {
-          const waited = performance.now() - dropped;
-          if (document.getElementById('message').open) return done([waited, window.lateness]);
-          if (waited > 20000) return done([null, window.lateness]);
-          setTimeout(look, 5);
-        };
-        look();""", name, base64.b64encode(data).decode() if data else None, size or 0)
+        document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""",
+                          name, base64.b64encode(data).decode() if data else None, size or 0)
 
 
 def message(driver):
@@ -89,13 +70,61 @@ def too_large_pictures_are_refused_at_once(driver):
     small = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "1", "--clock", "43200.25", "--size", "64x48")
     huge = picture_asking_for("canvas 16384x16384 scale 1", recipe_of(small))
     driver.execute_script(WATCH_MAIN_THREAD)
-    _, lateness = drop(driver, "huge.png", huge)
+    drop(driver, "huge.png", huge)
     said = message(driver)
     check("слишком велик" in said, f"a picture asking for 16384 x 16384 pixels is refused in words ({said!r})")
-    check(lateness <= 50, f"and the main thread is never held more than 50 ms ({lateness:.0f} ms)")
-    took, _ = drop(driver, "big.png", size=200 * 1024 * 1024)
+    check(main_thread_work(driver) == {}, f"and the page's thread neither reads it nor paints ({main_thread_work(driver)})")
+    drop(driver, "big.png", size=200 * 1024 * 1024)
     said = message(driver)
-    check("200 МБ" in said and took is not None and took <= 200, f"a 200 MB drop is refused in {took:.0f} ms, in words ({said!r})")
+    check("200 МБ" in said and main_thread_work(driver) == {}, f"a 200 MB drop is refused unread, in words ({said!r})")
+
+
+def a_picture_of_100_mib(small):
+    """`small` made exactly 100 MiB, the most the page reads, by a private chunk of zeros before its
+    end: a valid picture that the page must read whole."""
+    end = small.rindex(b"IEND") - 4
+    filler = (100 << 20) - len(small) - 12
+    return small[:end] + chunk(b"plNt", bytes(filler)) + small[end:]
+
+
+def big_files_open_without_holding_the_page(driver):
+    """A 100 MiB picture opened from the menu's file picker and dropped: the page's thread reads
+    nothing of it and runs no task over 50 ms (a long-task observer), and the picture is redrawn."""
+    small = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "1", "--clock", "1234.5", "--size", "320x200")
+    path = os.path.join(WORK_DIR, "big-picture.png")
+    with open(path, "wb") as file:
+        file.write(a_picture_of_100_mib(small))
+    for way in ("opened", "dropped"):
+        driver.execute_script(WATCH_MAIN_THREAD + """
+            window.longTasks = [];
+            window.longTaskObserver?.disconnect();
+            window.longTaskObserver = new PerformanceObserver((list) => {
+              for (const task of list.getEntries()) window.longTasks.push(Math.round(task.duration));
+            });
+            window.longTaskObserver.observe({ type: "longtask" });""")
+        before = settles(driver)
+        if way == "opened":
+            driver.find_element(By.ID, "open-file").send_keys(path)
+        else:
+            driver.execute_script("""
+                const chooser = document.createElement("input");
+                chooser.type = "file";
+                chooser.id = "drop-source";
+                chooser.hidden = true;
+                document.body.append(chooser);""")
+            driver.find_element(By.ID, "drop-source").send_keys(path)
+            driver.execute_script("""
+                const chooser = document.getElementById("drop-source"), carried = new DataTransfer();
+                carried.items.add(chooser.files[0]);
+                chooser.remove();
+                document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""")
+        wait_for(lambda: settles(driver) > before and idle(driver), 120, f"the {way} picture")
+        long_tasks, work = driver.execute_script("return window.longTasks"), main_thread_work(driver)
+        redrawn = driver.execute_script("return [window.settled.width, window.settled.height]") == [320, 200] and \
+            rgb_of_png(canvas_png(driver)) == rgb_of_png(small)
+        check(redrawn and not long_tasks and work == {},
+              f"a 100 MiB picture {way} is redrawn, the page's thread reading none of it ({work or 'nothing'}) "
+              f"and running no task over 50 ms ({long_tasks or 'none'})")
 
 
 def a_redrawn_picture_shows_frames_of_its_size(driver):
@@ -150,6 +179,7 @@ def main():
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
         opened(driver, url + "?clock=43200.25")
         too_large_pictures_are_refused_at_once(driver)
+        big_files_open_without_holding_the_page(driver)
         a_redrawn_picture_shows_frames_of_its_size(driver)
         a_trembling_hold_stops_a_drawing(driver)
         a_press_right_after_escape_draws(driver)

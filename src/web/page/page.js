@@ -11,8 +11,6 @@ const kWords = {
   loading: "Загрузка…",
   touchHint: "Долгое касание рисунка: во время рисования — остановить его, иначе — сохранить или открыть рисунок.",
 };
-// The first bytes of the pictures the programs write: a PNG, and a growth's GIF.
-const kSignatures = [[137, 80, 78, 71, 13, 10, 26, 10], [71, 73, 70, 56]];
 
 const area = document.getElementById("area");
 const button = document.getElementById("Command1");
@@ -191,20 +189,13 @@ function SuggestedName(extension = ".png") {
          `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}${extension}`;
 }
 
-// A picture dropped or opened, drawn again from its recipe. Its size and signature are looked at
-// before it is read whole: a file too large goes to the module as its size alone, and a file that
-// is no picture as its first bytes, which are enough for the module to say so.
-async function Redraw(file) {
+// A picture dropped or opened, drawn again from its recipe. The file goes to the worker as it is, a
+// handle to its bytes: the worker looks at its size and signature and reads it there, so that even
+// the largest file the page takes never holds the page's own thread.
+function Redraw(file) {
   if (page.busy) return Drawing() ? Say(page.sayings.stillDrawing) : undefined;
-  if (file.size > page.sayings.mostFileBytes) {
-    Busy("replay");
-    return link.Ask({ type: "replay", name: file.name, size: file.size }).then(Settle);
-  }
-  const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
-  const picture = kSignatures.some((signature) => signature.every((byte, i) => head[i] === byte));
-  const bytes = picture ? new Uint8Array(await file.arrayBuffer()) : head;
   Busy("replay");
-  link.Ask({ type: "replay", bytes, name: file.name }, [bytes.buffer]).then(Settle);
+  link.Ask({ type: "replay", file, name: file.name }).then(Settle);
 }
 
 function CurrentArea() {
@@ -296,6 +287,9 @@ document.addEventListener("drop", (event) => {
   if (file) Redraw(file);
 });
 window.addEventListener("resize", Relayout);
+  }, { once: true });
+}
+WatchPixelRatio();
 PlaceButton(button, CurrentArea().fit);
 Open();
 // Served, the page keeps its files for use without a network and can be installed as an app; as

@@ -10,6 +10,9 @@
 if (typeof createPlant === "undefined") importScripts("plant.js");
 const wasmBinary = self.kPlantWasm ? Uint8Array.from(atob(self.kPlantWasm), (c) => c.charCodeAt(0)) : undefined;
 
+// The first bytes of the pictures the programs write: a PNG, and a growth's GIF.
+const kSignatures = [[137, 80, 78, 71, 13, 10, 26, 10], [71, 73, 70, 56]];
+
 const painter = { surface: null, context: null, image: null, colours: null };
 let showing = null;     // the growth being shown: how to end it at once
 
@@ -68,6 +71,22 @@ function ShowGrowth(id, reply, transfer) {
   step();
 }
 
+// A file to draw again, read here rather than on the page's thread. Its size and signature are
+// looked at before it is read whole: a file too large goes to the module as its size alone, and a
+// file that is no picture as its first bytes, which are enough for the module to say so.
+async function ReadFile(plant, request) {
+  const { file } = request;
+  delete request.file;
+  if (file.size > plant.handle({ type: "sayings" }).mostFileBytes) return void (request.size = file.size);
+  try {
+    const head = new Uint8Array(await file.slice(0, 8).arrayBuffer());
+    const picture = kSignatures.some((signature) => signature.every((byte, i) => head[i] === byte));
+    request.bytes = picture ? new Uint8Array(await file.arrayBuffer()) : head;
+  } catch (error) {  // gone or changed since it was chosen
+    request.unreadable = String(error.message || error);
+  }
+}
+
 // The picture exactly as painted, as a PNG without a recipe: what a person sees.
 async function Look(id) {
   const blob = painter.surface ? await painter.surface.convertToBlob({ type: "image/png" }) : null;
@@ -93,6 +112,7 @@ onmessage = async ({ data: { id, request, skipShowing } }) => {
     delete request.surface;
   }
   if (request.type === "look") return Look(id);
+  if (request.file) await ReadFile(plant, request);
   const reply = plant.handle(request);
   if (reply.colours) {
     painter.colours = Uint32Array.from(reply.colours, (rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >>> 16);
