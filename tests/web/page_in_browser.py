@@ -1,7 +1,7 @@
 """The page in headless Chromium, against plant-render: a press drawn pixel for pixel as the
 renderer draws it, an answer that is not a number, Escape during a long drawing, Ctrl+S saving a
-picture that plant-render --replay redraws exactly, a main thread that stays responsive, and a press
-shown growing at the pace the address asks.
+picture that plant-render --replay redraws exactly, a page's thread that neither copies nor paints a
+picture, and a press shown growing at the pace the address asks.
 
 Usage: page_in_browser.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
@@ -18,7 +18,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
-from page_driver import Checks, canvas_png, idle, logical_size, opened, press, renderer_png, settles
+from page_driver import (WATCH_MAIN_THREAD, Checks, canvas_png, idle, logical_size, main_thread_work, opened, press,
+                         renderer_png, settles)
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 check = Checks()
@@ -98,48 +99,47 @@ def dropped_pictures_are_redrawn(driver):
     check(equal_pixels(canvas_png(driver), reference), "and the picture stays as it was")
 
 
-def main_thread_stays_responsive(driver):
-    driver.execute_script("""
-        window.lateness = 0;
-        let expected = performance.now() + 10;
-        window.ticker = setInterval(() => {
-          const now = performance.now();
-          window.lateness = Math.max(window.lateness, now - expected);
-          expected = now + 10;
-        }, 10);""")
+def main_thread_never_copies_nor_paints(driver):
+    """During 3,000 crowns the frames reach the page, and its own thread neither copies a picture
+    nor paints one: the worker paints the canvas. Counted, not timed, so a busy machine passes too."""
+    driver.execute_script(WATCH_MAIN_THREAD + """
+        window.framesSeen = 0;
+        document.addEventListener('plant-frame', () => ++window.framesSeen);""")
     press(driver, "3000")
-    lateness = driver.execute_script("clearInterval(window.ticker); return window.lateness")
-    check(lateness <= 100, f"during 3,000 crowns a 10 ms timer on the main thread is at most {lateness:.0f} ms late")
+    work, frames = main_thread_work(driver), driver.execute_script("return window.framesSeen")
+    check(frames > 0 and work == {}, f"during 3,000 crowns the page's thread shows {frames} frames and copies or paints "
+                                     f"no picture ({work or 'nothing'})")
 
 
 def paced_press_grows_then_settles(driver, url):
-    """?pace=2: the press shows its growth for about two seconds, then the picture plant-render
-    draws; Escape during the growth goes to the finished picture at once."""
+    """?pace=2: the press shows its growth, then the picture plant-render draws. ?pace=60: a
+    growth caught on its way, and Escape then goes to the finished picture, long before the growth
+    would have ended. No clock is asserted: the growth's own times are checked in node."""
     opened(driver, url + "?clock=43200.25&pace=2")
-    picture = driver.find_element(By.CSS_SELECTOR, "canvas.picture")
     before, started = settles(driver), time.monotonic()
     press(driver, "2", wait=False)
-    wait_for(lambda: driver.execute_script("return window.showing === true"), 10, "the growth")
-    time.sleep(0.5)
-    growing = picture.screenshot_as_png
-    wait_for(lambda: settles(driver) > before and idle(driver), 10, "the end of the growth")
+    wait_for(lambda: driver.execute_script("return window.showing === true"), 30, "the growth")
+    wait_for(lambda: settles(driver) > before and idle(driver), 60, "the end of the growth")
     took = time.monotonic() - started
     width, height = logical_size(driver)
     reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "43200.25", "--size", f"{width}x{height}")
-    check(equal_pixels(canvas_png(driver), reference) and 1.8 <= took <= 6,
-          f"?pace=2 shows the growth of answer 2 for {took:.1f} s, then plant-render's picture")
-    check(rgb_of_png(growing) != rgb_of_png(picture.screenshot_as_png), "half a second in, the picture is still growing")
+    check(equal_pixels(canvas_png(driver), reference),
+          f"?pace=2 shows the growth of answer 2 (for {took:.1f} s here), then plant-render's picture")
 
-    driver.execute_script("window.showing = false")
+    opened(driver, url + "?clock=43200.25&pace=60")
+    picture = driver.find_element(By.CSS_SELECTOR, "canvas.picture")
+    blank = picture.screenshot_as_png
     before = settles(driver)
-    press(driver, "1", wait=False)
-    wait_for(lambda: driver.execute_script("return window.showing === true"), 10, "the second growth")
-    stopped = time.monotonic()
+    press(driver, "2", wait=False)
+    wait_for(lambda: driver.execute_script("return window.showing === true"), 30, "the second growth")
+    wait_for(lambda: rgb_of_png(picture.screenshot_as_png) != rgb_of_png(blank), 30, "the growth to begin")
+    growing = picture.screenshot_as_png
     ActionChains(driver).send_keys(Keys.ESCAPE).perform()
-    wait_for(lambda: settles(driver) > before and idle(driver), 10, "the finished picture")
+    wait_for(lambda: settles(driver) > before and idle(driver), 30, "the finished picture")
     recipe = driver.execute_script("return window.settled.recipe")
-    check(time.monotonic() - stopped < 1 and re.search(r"^press 1 drawn$", recipe, re.M) is not None,
-          "Escape during the growth shows the finished press at once, and keeps it")
+    check(rgb_of_png(growing) != rgb_of_png(picture.screenshot_as_png) and equal_pixels(canvas_png(driver), reference) and
+          re.search(r"^press 2 drawn$", recipe, re.M) is not None,
+          "Escape during a minute's growth shows the finished press at once, and keeps it")
 
 
 def main():
@@ -152,7 +152,7 @@ def main():
         not_a_number_is_said(driver)
         escape_stops_a_long_drawing(driver)
         saved_picture_replays(driver, downloads)
-        main_thread_stays_responsive(driver)
+        main_thread_never_copies_nor_paints(driver)
         dropped_pictures_are_redrawn(driver)
         paced_press_grows_then_settles(driver, url)
     return check.status()
