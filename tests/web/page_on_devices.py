@@ -2,15 +2,15 @@
 Android phone at 262.5 %. After a press answered 2 at a frozen clock, the stem's foot and every
 blossom are on screen, the canvas is plant-render's picture at the page's size and scale pixel for
 pixel, and what the screen shows of the drawing area holds no colour outside the palette (nothing
-resampled it).
+resampled it). Then a pixel ratio that changes without a resize, which redraws as sharp.
 
 Usage: page_on_devices.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
 import os
 import sys
 
-from browser_session import chromium, own_work_directory, rgb_of_png, served
-from page_driver import Checks, canvas_png, opened, press, renderer_png
+from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
+from page_driver import Checks, canvas_png, idle, opened, press, renderer_png, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 DEVICES = [  # CSS width, height, device pixel ratio, a phone or not
@@ -64,11 +64,43 @@ def on_device(driver, url, css_width, css_height, ratio, phone):
     driver.save_screenshot(os.path.join(WORK_DIR, f"page-{css_width}x{css_height}.png"))
 
 
+def a_ratio_changed_alone_redraws_sharp(driver, url):
+    """A pixel ratio changed from 1 to 2 at the same size, as a browser zoom or another screen does
+    without a resize: the picture is drawn again at scale 2, plant-render's pixel for pixel, and the
+    screen shows it unresampled. How long the redraw took is said, not asserted."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": False})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False, "maxTouchPoints": 1})
+    opened(driver, url + "?clock=43200.25")
+    press(driver, "2")
+    before = settles(driver)
+    driver.execute_script("""
+        matchMedia("(resolution: 1dppx)").addEventListener("change", () => { window.ratioChanged = performance.now(); });
+        document.addEventListener("plant-settled", () => { window.redrawn = performance.now(); });""")
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 1024, "height": 768, "deviceScaleFactor": 2, "mobile": False})
+    driver.get_screenshot_as_png()  # a frame, as a screen draws one: headless Chromium evaluates media queries only then
+    wait_for(lambda: settles(driver) > before and idle(driver) and driver.execute_script("return window.settled.scale") == 2,
+             60, "the picture drawn again at scale 2")
+    took = driver.execute_script("return (window.redrawn - window.ratioChanged) / 1000")
+    settled = driver.execute_script("return window.settled")
+    reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "43200.25", "--scale", "2",
+                             "--size", f"{settled['logicalWidth']}x{settled['logicalHeight']}")
+    driver.execute_script("document.getElementById('status').hidden = true;"
+                          "document.getElementById('Command1').style.visibility = 'hidden';")
+    shown = pixels(driver.get_screenshot_as_png())[2]
+    strange = {rgb for rgb in shown if rgb not in PALETTE}
+    check(rgb_of_png(reference) == rgb_of_png(canvas_png(driver)) and not strange,
+          f"a pixel ratio changed from 1 to 2 alone redraws at scale 2, sharp ({len(strange)} colours off the palette; "
+          f"redrawn {took:.2f} s after the page saw the change)")
+
+
 def main():
     own_work_directory(WORK_DIR)
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
         for device in DEVICES:
             on_device(driver, url, *device)
+        a_ratio_changed_alone_redraws_sharp(driver, url)
     return check.status()
 
 

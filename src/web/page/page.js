@@ -287,6 +287,12 @@ document.addEventListener("drop", (event) => {
   if (file) Redraw(file);
 });
 window.addEventListener("resize", Relayout);
+// A pixel ratio that changes without a resize (a browser zoom, the window moved to another screen)
+// redraws too: a query on the ratio now, asked again at each new one.
+function WatchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", () => {
+    Relayout();
+    WatchPixelRatio();
   }, { once: true });
 }
 WatchPixelRatio();
