@@ -163,8 +163,14 @@ val Press(const val& request) {
     const std::optional<float> frozen = clock.isNumber() ? std::optional<float>(clock.as<float>()) : std::nullopt;
     if (request["pace"].isNumber()) {
       std::vector<plant::GrowthFrame> growth;
-      const plant::PressOutcome outcome = drawing->PressAtPace(asked.IterationCount, frozen, request["pace"].as<double>(), growth);
-      val reply = Settled(static_cast<int>(outcome.result), plant::PressOutcomeInRussian(outcome));
+      const double seconds = request["pace"].as<double>();
+      const plant::PacedPress paced = drawing->PressAtPace(asked.IterationCount, frozen, seconds, growth);
+      std::string words = plant::PressOutcomeInRussian(paced.press);
+      if (paced.withheld != plant::GrowthWithheld::kNo) {
+        words = plant::GrowthWithheldInRussian(seconds, paced.withheld == plant::GrowthWithheld::kTooManyFrames,
+                                               static_cast<long long>(plant::PageDrawing::kMostGrowthBytes >> 20));
+      }
+      val reply = Settled(static_cast<int>(paced.press.result), words);
       if (!growth.empty()) reply.set("growth", plant::GrowthFramesOf(growth));
       return reply;
     }

@@ -73,15 +73,19 @@ PressOutcome PageDrawing::Press(double IterationCount, std::optional<float> froz
   return drawing_.Press(*canvas_, IterationCount, settings);
 }
 
-PressOutcome PageDrawing::PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
-                                      std::vector<GrowthFrame>& growth) {
+PacedPress PageDrawing::PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
+                                    std::vector<GrowthFrame>& growth) {
   PressSettings settings = ShowingFrames(*canvas_, drawing_.recipe().canvas, {}, 0);
   settings.frozenClock = frozenClock;
   struct OverBudget {};
   std::size_t bytes = 0;
+  bool overBudget = false;
   const auto keep = [&](const GrowthFrame& frame) {
     bytes += frame.indices.size();
-    if (bytes > kMostGrowthBytes) throw OverBudget();  // ends the growth, not the press
+    if (bytes > kMostGrowthBytes) {
+      overBudget = true;
+      throw OverBudget();  // ends the growth, not the press
+    }
     growth.push_back(frame);
   };
   std::optional<GrowthFrames> frames;
@@ -90,13 +94,16 @@ PressOutcome PageDrawing::PressAtPace(double IterationCount, std::optional<float
         if (!frames) frames.emplace(*canvas_, keep, seconds, total);
         frames->Take(count);
       });
+  bool finished = outcome.grown;
   try {
     if (outcome.grown && frames) frames->Finish(0);  // the finished picture, now on the canvas
   } catch (...) {
-    growth.clear();
+    finished = false;
   }
-  if (!outcome.grown) growth = {};
-  return outcome.press;
+  if (finished) return {outcome.press};
+  growth = {};
+  if (outcome.press.result != PressResult::kDrawn) return {outcome.press};
+  return {outcome.press, overBudget ? GrowthWithheld::kTooManyFrames : GrowthWithheld::kNoMemory};
 }
 
 void PageDrawing::Warm() const {

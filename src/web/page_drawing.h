@@ -34,6 +34,14 @@ struct PagePng {
   std::optional<Failure> recipeLeftOut;
 };
 
+// A press drawn at a pace: how it ended, and why its growth is not shown where it is drawn whole
+// but cannot be shown.
+enum class GrowthWithheld { kNo, kTooManyFrames, kNoMemory };
+struct PacedPress {
+  PressOutcome press;
+  GrowthWithheld withheld = GrowthWithheld::kNo;
+};
+
 // What the page's drawing worker holds: the picture's pixels and the shared drawing (its presses
 // and generator). It draws presses whole; the page stops one by ending the worker and giving a new
 // one the last frame (see Restore).
@@ -61,8 +69,8 @@ class PageDrawing {
   // shown over `seconds` at a pace a person can follow: the first the whole canvas, each after it
   // only what changed, the last the finished picture. Where the press is not drawn whole, or the
   // frames cannot be had (past kMostGrowthBytes of them: the worker holds them twice over while
-  // they cross to it), `growth` stays empty and the picture is shown as it is.
-  PressOutcome PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
+  // they cross to it), `growth` stays empty, the picture is shown as it is, and the outcome says why.
+  PacedPress PressAtPace(double IterationCount, std::optional<float> frozenClock, double seconds,
                            std::vector<GrowthFrame>& growth);
 
   // A press nobody sees, drawn as Press draws one (the same scratch store, frames at checkpoints)

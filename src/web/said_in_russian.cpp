@@ -1,6 +1,9 @@
 #include "web/said_in_russian.h"
 
+#include <string>
+
 #include "failure/framed_failure.h"
+#include "numeric/float_text.h"
 
 namespace plant {
 
@@ -17,6 +20,19 @@ std::string PressOutcomeInRussian(const PressOutcome& outcome) {
       break;
   }
   return {};
+}
+
+std::string GrowthWithheldInRussian(double seconds, bool tooManyFrames, long long mostMegabytes) {
+  char text[32];
+  std::string pace(text, ShortestText(text, text + sizeof text, seconds).ptr);
+  for (char& c : pace) {
+    if (c == '.') c = ',';  // the Russian decimal comma
+  }
+  const std::string why = tooManyFrames
+      ? "его кадры заняли бы больше " + std::to_string(mostMegabytes) + " МБ памяти страницы"
+      : "для его кадров не хватило памяти";
+  return "Рост рисунка за " + pace + " с не показан: " + why + ". Рисунок показан сразу; меньший темп (?pace=) " +
+         "или меньше крон покажут рост.";
 }
 
 }  // namespace plant

@@ -11,4 +11,8 @@ namespace plant {
 // failure/failure_words.h). How a press ended is put into words in this one place.
 std::string PressOutcomeInRussian(const PressOutcome& outcome);
 
+// Why a press drawn at a pace of `seconds` is shown at once, without its growth: its frames would
+// take more than `mostMegabytes` of the page's memory, or there was no memory for them at all.
+std::string GrowthWithheldInRussian(double seconds, bool tooManyFrames, long long mostMegabytes);
+
 }  // namespace plant

@@ -49,6 +49,14 @@ function PacedPress(plant, open) {
   }
   Check(Buffer.compare(shown, paced.pixels) === 0 && changing >= 40 && Math.abs(centiseconds - 200) <= 20,
         `its ${paced.growth.length} frames grow into the picture over ${centiseconds / 100} s, ${changing} of them between`);
+  // A pace whose growth would not fit in the page's memory: said, with why, and the picture as at once.
+  open();
+  const many = plant.handle({ type: "press", answer: "1000", clock: 43200.25 });
+  open();
+  const tooSlow = plant.handle({ type: "press", answer: "1000", clock: 43200.25, pace: 600 });
+  Check(tooSlow.growth === undefined && Buffer.compare(tooSlow.pixels, many.pixels) === 0 && tooSlow.recipe === many.recipe &&
+        /^Рост рисунка за 600 с не показан: его кадры заняли бы больше 128 МБ памяти страницы\. Рисунок показан сразу/.test(tooSlow.words),
+        `1,000 crowns at a pace of 600 s: the picture of a press at once, and why ("${tooSlow.words}")`);
   for (const pace of ["0", "601", "soon"]) {
     const refused = plant.handle({ type: "open", width: 800, height: 560, scale: 1, pace });
     Check(refused.pace === null && /^Темп в адресе страницы \(\?pace=\)/.test(refused.words), `a pace of "${pace}" is said, and left out`);
