@@ -30,6 +30,7 @@ set(plant_shared_press_sources
   ${here}/press/drawing.cpp
   ${here}/press/option_rules.cpp
   ${here}/press/recipe.cpp
+  ${here}/press/picture_link.cpp
   ${here}/press/picture_description.cpp
   ${here}/press/growth_frames.cpp
   ${here}/press/press_growth.cpp

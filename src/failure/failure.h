@@ -119,8 +119,36 @@ enum class RecipeFault : std::uint8_t {
   kClockReading,        // word
   kClockNotShortest,    // word
   kRunLength,           // word
-  kUnknownLine,         // word: its first word; stays last
+  kUnknownLine,         // word: its first word
+  // A link to a picture (the recipe in a web address), as a whole.
+  kLinkTooLong,         // number: the most MiB
+  kNotALink,
+  kLinkOtherVersion,    // word: the version it names; number: the one this program reads
+  kLinkCharacterNotAscii,  // number: the code point
+  kLinkByteNotAscii,    // word: the byte
+  kLinkBlankOrControl,  // word: the character
+  kLinkCutShort,
+  kLinkEndsBeforeField,  // word: the first field missing
+  kLinkNoField,         // word: the field's name
+  kLinkRepeatedField,   // word: the field's name
+  kLinkUnknownField,    // word: the field's name
+  kLinkFieldOutOfOrder,  // word: the field's name
+  kLinkFieldWithoutValue,  // word: the field
+  kLinkRecipeTooLarge,  // number: the most MiB of the recipe it makes
+  kLinkTooManyPresses,  // number: the most presses
+  kLinkTooManyCrowns,   // number: the most crowns its presses reach
+  kLinkTooManyRuns,     // number: the most clock runs in all
+  // One press of a link (line: the press, from 1).
+  kLinkPressEnding,     // word
+  kLinkFirstRun,        // word
+  kLinkStepFirst,       // word
+  kLinkLaterRun,        // word
+  kLinkClockStep,       // word; stays last
 };
+
+// Where in a link a fault of a recipe's own is, for a recipe read from a link: its canvas (the
+// fields area and scale), or one of its presses (line: the press, from 1).
+enum class LinkPart : std::uint8_t { kNone, kCanvas, kPress };
 
 struct RecipeProblem {
   RecipeFault fault = RecipeFault::kNone;
@@ -128,6 +156,7 @@ struct RecipeProblem {
   long long column = 0;    // from 1, where the fault names one
   long long number = 0;    // the limit, version or code point the fault names
   long long secondNumber = 0;
+  LinkPart linkPart = LinkPart::kNone;
   std::string word;        // the recipe's own text it quotes, cut to kMostQuotedBytes + 1 bytes
 
   static constexpr std::size_t kMostQuotedBytes = 40;

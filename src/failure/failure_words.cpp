@@ -187,6 +187,45 @@ constexpr RecipeWords kRecipeWords[] = {
     {RecipeFault::kRunLength, "the run length {word} is not a whole number from 1 to 2^53",
      "длина серии {word} — не целое число от 1 до 2^53"},
     {RecipeFault::kUnknownLine, "no recipe line begins with {word}", "ни одна строка рецепта не начинается с {word}"},
+    {RecipeFault::kLinkTooLong, "The link is longer than {number} MiB.", "Ссылка длиннее {number} МиБ."},
+    {RecipeFault::kNotALink, "The link is not a plant link: what follows its \"#\" does not begin with \"plant=\".",
+     "Ссылка — не ссылка на растение: то, что идёт после \"#\", не начинается с \"plant=\"."},
+    {RecipeFault::kLinkOtherVersion, "The link is version {word}, and this program reads version {number} only.",
+     "Ссылка версии {word}, а эта программа читает только версию {number}."},
+    {RecipeFault::kLinkCharacterNotAscii, "The link holds a character that is not ASCII (U+{number}).",
+     "В ссылке есть символ не из ASCII (U+{number})."},
+    {RecipeFault::kLinkByteNotAscii, "The link holds a byte that is not ASCII ({word}).",
+     "В ссылке есть байт не из ASCII ({word})."},
+    {RecipeFault::kLinkBlankOrControl, "The link holds a blank or a control character ({word}).",
+     "В ссылке есть пробел или управляющий символ ({word})."},
+    {RecipeFault::kLinkCutShort, "The link is cut short.", "Ссылка обрезана."},
+    {RecipeFault::kLinkEndsBeforeField, "The link is cut short: it ends before its field {word}.",
+     "Ссылка обрезана: она кончается до поля {word}."},
+    {RecipeFault::kLinkNoField, "The link has no field {word}.", "В ссылке нет поля {word}."},
+    {RecipeFault::kLinkRepeatedField, "The link repeats the field {word}.", "В ссылке повторяется поле {word}."},
+    {RecipeFault::kLinkUnknownField, "The link has an unknown field {word}.", "В ссылке неизвестное поле {word}."},
+    {RecipeFault::kLinkFieldOutOfOrder,
+     "The link's field {word} is out of order: the fields go \"plant\", \"area\", \"scale\", \"presses\".",
+     "Поле {word} в ссылке стоит не на своём месте: поля идут так: \"plant\", \"area\", \"scale\", \"presses\"."},
+    {RecipeFault::kLinkFieldWithoutValue, "The link's field {word} has no \"=\".",
+     "У поля {word} в ссылке нет знака \"=\"."},
+    {RecipeFault::kLinkRecipeTooLarge, "The link holds a recipe larger than {number} MiB.",
+     "Ссылка несёт рецепт больше {number} МиБ."},
+    {RecipeFault::kLinkTooManyPresses, "The link has more than {number} presses.", "В ссылке больше {number} нажатий."},
+    {RecipeFault::kLinkTooManyCrowns, "The link's presses grow more than {number} crowns.",
+     "Нажатия ссылки выращивают больше {number} крон."},
+    {RecipeFault::kLinkTooManyRuns, "The link has more than {number} clock runs.",
+     "В ссылке больше {number} серий показаний часов."},
+    {RecipeFault::kLinkPressEnding, "the ending {word} is none of \"d\", \"s\" with a checkpoint and \"f\" with an access",
+     "окончание {word} — ни \"d\", ни \"s\" с контрольной точкой, ни \"f\" с номером обращения"},
+    {RecipeFault::kLinkFirstRun, "the first clock run {word} is not SECONDS*COUNT",
+     "первая серия показаний часов {word} записана не как \"SECONDS*COUNT\""},
+    {RecipeFault::kLinkStepFirst, "the clock runs begin with the step {word}, where a reading should come first",
+     "серии показаний часов начинаются с шага {word}, а первым должно идти показание"},
+    {RecipeFault::kLinkLaterRun, "the clock run {word} is not +STEP*COUNT or -STEP*COUNT",
+     "серия показаний часов {word} записана не как \"+STEP*COUNT\" или \"-STEP*COUNT\""},
+    {RecipeFault::kLinkClockStep, "the clock step {word} is not a whole number of at least 1 that leads to a clock reading",
+     "шаг часов {word} — не целое число от 1, ведущее к показанию часов"},
 };
 
 // Each row sits at its own enumerator's place, and the last enumerator has the last row, so that no
@@ -200,7 +239,7 @@ constexpr bool OneRowEach(const Row (&rows)[kSize], Key Row::*key, Key last) {
 }
 static_assert(OneRowEach(kActionWords, &ActionWords::action, Action::kDraw));
 static_assert(OneRowEach(kReasonWords, &ReasonWords::reason, Reason::kProgramFault));
-static_assert(OneRowEach(kRecipeWords, &RecipeWords::fault, RecipeFault::kUnknownLine));
+static_assert(OneRowEach(kRecipeWords, &RecipeWords::fault, RecipeFault::kLinkClockStep));
 
 enum class Language { kEnglish, kRussian };
 
@@ -245,13 +284,22 @@ std::string QuotedRecipeWord(std::string_view word) {
 std::string RecipeWorded(const RecipeProblem& problem, Language language) {
   const RecipeWords& words = kRecipeWords[static_cast<std::size_t>(problem.fault)];
   char number[24];
-  std::snprintf(number, sizeof number, problem.fault == RecipeFault::kCharacterNotAscii ? "%04llX" : "%lld",
-                problem.number);
+  const bool codePoint =
+      problem.fault == RecipeFault::kCharacterNotAscii || problem.fault == RecipeFault::kLinkCharacterNotAscii;
+  std::snprintf(number, sizeof number, codePoint ? "%04llX" : "%lld", problem.number);
   const std::string text = Filled(Pick(language, words.english, words.russian),
                                   {{"{number}", number},
                                    {"{second}", std::to_string(problem.secondNumber)},
                                    {"{column}", std::to_string(problem.column)},
                                    {"{word}", QuotedRecipeWord(problem.word)}});
+  // A fault of the recipe a link makes is said of the link's own part.
+  if (problem.linkPart == LinkPart::kCanvas) {
+    return Filled(Pick(language, "The link's canvas: {text}.", "Холст в ссылке: {text}."), {{"{text}", text}});
+  }
+  if (problem.linkPart == LinkPart::kPress) {
+    return Filled(Pick(language, "The link's press {line}: {text}.", "Нажатие {line} в ссылке: {text}."),
+                  {{"{line}", std::to_string(problem.line)}, {"{text}", text}});
+  }
   if (problem.line == 0) return text;
   return Filled(Pick(language, "Recipe line {line}: {text}.", "Строка {line} рецепта: {text}."),
                 {{"{line}", std::to_string(problem.line)}, {"{text}", text}});

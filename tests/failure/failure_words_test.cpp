@@ -14,7 +14,7 @@ namespace {
 
 constexpr Action kLastAction = Action::kDraw;
 constexpr Reason kLastReason = Reason::kProgramFault;
-constexpr RecipeFault kLastRecipeFault = RecipeFault::kUnknownLine;
+constexpr RecipeFault kLastRecipeFault = RecipeFault::kLinkClockStep;
 
 // Every error number the program's own faults and tests meet, and those a save or a scratch file
 // can plausibly meet.
@@ -86,6 +86,31 @@ TEST(FailureWords, ARecipesFaultNamesItsLineAndWord) {
   }
   const Failure replay = RecipeFailure(Action::kReplayPicture, "p.png", Reason::kDamagedRecipe, cases[0].problem);
   EXPECT_EQ(InRussian(replay), "Рисунок p.png несёт повреждённый рецепт: " + cases[0].russian);
+}
+
+// A link's fault is said of the link's own parts, its canvas or a press, with the recipe's words for
+// what is wrong there, in both languages.
+TEST(FailureWords, ALinksFaultNamesItsPart) {
+  const struct {
+    RecipeProblem problem;
+    std::string english, russian;
+  } cases[] = {
+      {{.fault = RecipeFault::kCrownCount, .line = 3, .linkPart = LinkPart::kPress, .word = "2.5"},
+       "The link's press 3: the crown count \"2.5\" is not a whole number of at least 1 in its shortest form.",
+       "Нажатие 3 в ссылке: число крон \"2.5\" — не целое число от 1, записанное кратчайшим образом."},
+      {{.fault = RecipeFault::kCanvasScaleRange, .number = 8, .linkPart = LinkPart::kCanvas},
+       "The link's canvas: the canvas breaks a rule (--scale takes a number from 0.1 to 8).",
+       "Холст в ссылке: холст нарушает правило: масштаб — число от 0,1 до 8."},
+      {{.fault = RecipeFault::kLinkCharacterNotAscii, .number = 0xE9},
+       "The link holds a character that is not ASCII (U+00E9).", "В ссылке есть символ не из ASCII (U+00E9)."},
+      {{.fault = RecipeFault::kLinkUnknownField, .word = "zoom"}, "The link has an unknown field \"zoom\".",
+       "В ссылке неизвестное поле \"zoom\"."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InEnglish(c.problem), c.english);
+    EXPECT_EQ(InRussian(c.problem), c.russian);
+    EXPECT_EQ(plant::testing::LatinWordsIn(InRussian(c.problem)), "");
+  }
 }
 
 // The window and the page frame a failure by what it interrupted, with the failure as a sentence
