@@ -24,6 +24,8 @@
 #include "press/drawing.h"
 #include "press/recipe.h"
 #include "press/growth_canvas.h"
+#include "press/page_address.h"
+#include "press/picture_link.h"
 #include "press/version.h"
 #include "picture/growth_gif_file.h"
 #include "render/progress.h"
@@ -51,7 +53,9 @@ std::string Described(const RenderOptions& options, const Job& job) {
                            " logical pixels at scale " + ScaleText(canvas.scale);
   if (job.replay) {
     const std::size_t presses = job.recipe.presses.size();
-    const std::string picture = options.replay == "-" ? "a picture on standard input" : ShownSafely(options.replay);
+    const std::string picture = options.replay == "-"           ? "a picture on standard input"
+                                : LooksLikeLink(options.replay) ? "a link"
+                                                                : ShownSafely(options.replay);
     return "A plant redrawn from the recipe of " + picture + " (" + std::to_string(presses) +
            (presses == 1 ? " press), " : " presses), ") + size;
   }
@@ -62,13 +66,17 @@ std::string Described(const RenderOptions& options, const Job& job) {
   return "A plant: answer " + QuotedForMessage(options.answer) + ", clock " + clock + ", " + size;
 }
 
-// The recipe of the picture to replay, at the scale asked for; or the exit status if it cannot be.
-std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSignals& signals) {
-  Job job;
-  job.replay = true;
-  job.name = options.replay == "-" ? "standard input" : options.replay;
+// The recipe a link holds or a picture carries; or the exit status if it cannot be read. A link
+// that does not read is refused in the reader's words, as a damaged picture is.
+std::variant<Recipe, int> RecipeToReplay(const RenderOptions& options, const StopOnSignals& signals) {
+  if (LooksLikeLink(options.replay)) {
+    RecipeChecked<Recipe> read = RecipeOfLink(options.replay, kProgram);
+    if (read.value) return std::move(*read.value);
+    Say(InEnglish(read.problem));
+    return kExitUsage;
+  }
   try {
-    job.recipe = RecipeOfPicture(options.replay, signals.token());
+    return RecipeOfPicture(options.replay, signals.token());
   } catch (const Failed& failed) {
     if (signals.received() == 0) Say(failed.what());  // else a read the stop interrupted
     return kExitUsage;
@@ -78,11 +86,22 @@ std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSigna
     if (signals.received() == 0) Say("not enough memory to read the texts of " + picture);
     return kExitFailure;
   }
+}
+
+// The recipe of the picture to replay, at the scale asked for; or the exit status if it cannot be.
+std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSignals& signals) {
+  std::variant<Recipe, int> recipe = RecipeToReplay(options, signals);
+  if (const int* status = std::get_if<int>(&recipe)) return *status;
+  Job job;
+  job.replay = true;
+  job.recipe = std::move(std::get<Recipe>(recipe));
+  const bool link = LooksLikeLink(options.replay);
+  job.name = options.replay == "-" ? "standard input" : link ? "the link" : options.replay;
   CanvasSize& canvas = job.recipe.canvas;
   if (options.scaleGiven) canvas.scale = options.canvas.scale;
   if (std::string problem = CanvasSizeProblem(canvas.width, canvas.height, canvas.scale); !problem.empty()) {
-    Say(ShownSafely(options.replay) + " is drawn on " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
-        " logical pixels, which --scale " + ScaleText(canvas.scale) + " cannot hold: " + problem);
+    Say((link ? job.name : ShownSafely(options.replay)) + " is drawn on " + std::to_string(canvas.width) + "x" +
+        std::to_string(canvas.height) + " logical pixels, which --scale " + ScaleText(canvas.scale) + " cannot hold: " + problem);
     return kExitUsage;
   }
   return job;
@@ -100,10 +119,17 @@ std::variant<Job, int> ResolvePresses(const RenderOptions& options, const StopOn
       return kExitUsage;
     }
     if (!asked.draws()) {
-      // Nothing is drawn and no file is touched; the trace of nothing is empty.
+      // Nothing is drawn and no file is touched; the trace of nothing is empty, the link's
+      // picture blank.
       Say("nothing to draw: the answer counts no crowns");
       if (options.digest) std::printf("%s\n", TraceDigest().Finish().c_str());
+      if (options.link) std::printf("%s\n", LinkOf(Recipe{kProgram, options.canvas, {}}, kPageAddress).value->c_str());
       return kExitDrawn;
+    }
+    if (options.link && asked.IterationCount > kMostRecipeCrowns) {
+      Say("--link: a link holds at most " + CrownCountText(kMostRecipeCrowns) + " crowns, and the answer \"" +
+          QuotedForMessage(options.answer) + "\" asks for more");
+      return kExitUsage;
     }
     Job job;
     job.recipe.canvas = options.canvas;
@@ -113,6 +139,14 @@ std::variant<Job, int> ResolvePresses(const RenderOptions& options, const StopOn
   if (Job* job = std::get_if<Job>(&resolved)) job->description = Described(options, *job);
   return resolved;
 }
+
+// What a drawing draws on when only its recipe is wanted (--link alone): the press runs as it
+// always does, reading the clock and the scratch files, and no dot is kept.
+struct UnkeptDots {
+  void SetPenWidth(std::int16_t) {}
+  void SetPenColour(Rgb) {}
+  void PlotPoint(float, float) {}
+};
 
 // Every output, opened before the drawing so that a file that cannot be written is said at once;
 // each is written beside its target and takes its place only when complete. Not movable: the
@@ -151,7 +185,10 @@ struct Outputs {
       TeeCanvas both(*raster, *trace);
       return draw(both);
     }
-    return raster ? draw(*raster) : draw(*trace);
+    if (raster) return draw(*raster);
+    if (trace) return draw(*trace);
+    UnkeptDots unkept;
+    return draw(unkept);
   }
 
   std::optional<OutputFile> traceFile, pictureFile, animationFile;
@@ -229,13 +266,26 @@ int DrawPresses(Drawing& drawing, const Job& job, Outputs& outputs, const Render
   return Judged(failure);
 }
 
+// The link of the picture drawn, after the page's address where the build knows it; or nothing,
+// said, when the picture has none (its recipe lost, or past what a link holds).
+std::optional<std::string> LinkOfPicture(const Drawing& drawing, const Job& job) {
+  const PictureTexts texts = drawing.TextsOfPicture(job.description);
+  if (texts.recipeLeftOut) {
+    Say(InEnglish(*texts.recipeLeftOut) + "; the picture has no link");
+    return std::nullopt;
+  }
+  RecipeChecked<std::string> link = LinkOf(drawing.recipe(), kPageAddress);
+  if (!link.value) Say("the picture has no link: " + InEnglish(link.problem));
+  return std::move(link.value);
+}
+
 // Puts the outputs in place, all of them or none: the last dots of the trace, however the last
 // press ended (a replayed press that was stopped or failed draws, and traces, exactly as far as
 // it got), and the picture are written first; every output is then completed, where a full disk
 // or any other write failure shows, and only when all are complete, and no signal has come, are
-// they renamed over their targets, one right after another. Then the digest.
+// they renamed over their targets, one right after another. Then the digest and the link.
 void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job, const StopOnSignals& signals,
-                   bool& outputsWritten) {
+                   const std::optional<std::string>& link, bool& outputsWritten) {
   if (outputs.trace) outputs.trace->Flush();
   std::optional<Failure> recipeLeftOut;
   if (outputs.pictureFile) {
@@ -256,6 +306,7 @@ void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job, con
   outputsWritten = true;
   if (recipeLeftOut) Say(InEnglish(*recipeLeftOut) + "; the picture is written without it");
   if (outputs.digest) std::printf("%s\n", outputs.digest->Finish().c_str());
+  if (link) std::printf("%s\n", link->c_str());
 }
 
 // Draws the growth of the picture just drawn again, frame by frame, into its animation.
@@ -288,7 +339,10 @@ int Render(const RenderOptions& options, StopOnSignals& signals, bool& outputsWr
   if (outputs.animationFile) {
     if (const int status = MakeAnimation(outputs, drawing, job, options, signals); status != kExitDrawn) return status;
   }
-  CommitOutputs(outputs, drawing, job, signals, outputsWritten);
+  // A link that cannot be made is an output that cannot be written: none is put in place.
+  std::optional<std::string> link;
+  if (options.link && !(link = LinkOfPicture(drawing, job))) return kExitFailure;
+  CommitOutputs(outputs, drawing, job, signals, link, outputsWritten);
   if (signals.received() != 0) return kExitFailure;
   return kExitDrawn;
 }

@@ -11,6 +11,7 @@
 #include "picture/output_file.h"
 #include "press/command_line.h"
 #include "press/option_rules.h"
+#include "press/picture_link.h"
 #include "press/version.h"
 
 namespace plant {
@@ -26,10 +27,12 @@ constexpr const char* kFooter =
     "SIGTERM, SIGHUP and the like) stops the drawing, removes its scratch files and leaves any\n"
     "earlier output file untouched, then ends the process by that signal.\n\n"
     "Every PNG carries the recipe of its picture; --replay draws a picture again from it, at any\n"
-    "--scale, exactly; so does every animation --animation writes. On a terminal, long work shows its progress on standard error.\n\n"
+    "--scale, exactly; so does every animation --animation writes, and the link --link prints. On a\n"
+    "terminal, long work shows its progress on standard error.\n\n"
     "Examples:\n"
     "  plant-render --answer 3 --clock 43200.25 --output plant.png\n"
     "  plant-render --replay plant.png --scale 4 --output plant-sharp.png\n"
+    "  plant-render --replay plant.png --link\n"
     "  plant-render --answer 3 --clock 43200.25 --animation growth.gif --loop";
 
 RenderExit Usage(const std::string& message) { return BadUsage("plant-render", message); }
@@ -67,6 +70,9 @@ struct CommandLine {
     app.add_option("--trace", options.trace, "Write every dot to FILE as 12-byte records (about 259 MB a press)")
         ->option_text("FILE");
     app.add_flag("--digest", options.digest, "Print the SHA-256 of the trace");
+    app.add_flag("--link", options.link,
+                 "Print the link of the picture, which --replay and the page draw again (the page's address first "
+                 "where the build knows it)");
     app.add_option("--animation", options.animation,
                    "Write the growth of the picture to FILE as an animated GIF that carries its recipe")
         ->option_text("FILE.gif");
@@ -76,19 +82,24 @@ struct CommandLine {
     app.add_option("--scratch-dir", scratch, "Keep the scratch files in DIR instead of a private directory")
         ->option_text("DIR");
     app.add_option("--replay", options.replay,
-                   "Draw again the picture whose recipe FILE.png carries (- for standard input), at its own scale "
-                   "unless --scale says")
-        ->option_text("FILE.png");
+                   "Draw again the picture whose recipe FILE.png carries (- for standard input), or that a LINK "
+                   "holds, at its own scale unless --scale says")
+        ->option_text("FILE.png|LINK");
     app.add_flag("--progress", progress, "Show progress on standard error, even when it is not a terminal");
     app.add_flag("-q,--quiet", quiet, "Show no progress");
   }
   bool Given(const char* name) const { return app.count(name) > 0; }
 };
 
+// Whether --replay names a file that an output could write over: not standard input, nor a link.
+bool ReplaysAFile(const RenderOptions& options) {
+  return !options.replay.empty() && options.replay != "-" && !LooksLikeLink(options.replay);
+}
+
 // The animation in a place another output or the replayed picture takes.
 std::optional<RenderExit> SharedDestination(const RenderOptions& options) {
   if (options.animation.empty()) return std::nullopt;
-  if (!options.replay.empty() && options.replay != "-" && options.animation != kStandardOutput &&
+  if (ReplaysAFile(options) && options.animation != kStandardOutput &&
       (options.animation == options.replay || SameDestination(options.animation, options.replay))) {
     return Usage("--animation names the picture --replay reads, \"" + ShownSafely(options.replay) +
                  "\": an output never writes over its input");
@@ -99,8 +110,10 @@ std::optional<RenderExit> SharedDestination(const RenderOptions& options) {
                    " name the same file, and one would replace the other");
     }
   }
-  if (options.digest && SameDestination(options.animation, kStandardOutput)) {
-    return Usage("--digest prints to standard output, where --animation writes too");
+  for (const auto& [printed, name] : {std::pair{options.digest, "--digest"}, {options.link, "--link"}}) {
+    if (printed && SameDestination(options.animation, kStandardOutput)) {
+      return Usage(std::string(name) + " prints to standard output, where --animation writes too");
+    }
   }
   return std::nullopt;
 }
@@ -127,7 +140,7 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   if (std::optional<RenderExit> shared = SharedDestination(options)) return shared;
   for (const std::string* output : {&options.output, &options.trace}) {
     // Standard input is read whole before anything is written: only a named picture is at risk.
-    if (!options.replay.empty() && options.replay != "-" && !output->empty() && *output != kStandardOutput &&
+    if (ReplaysAFile(options) && !output->empty() && *output != kStandardOutput &&
         (*output == options.replay || SameDestination(*output, options.replay))) {
       return Usage(std::string(output == &options.output ? "--output" : "--trace") + " names the picture --replay reads, \"" +
                    ShownSafely(options.replay) + "\": an output never writes over its input");
@@ -136,18 +149,20 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   if (!options.output.empty() && !options.trace.empty() && SameDestination(options.output, options.trace)) {
     return Usage("--output and --trace name the same file, and one would replace the other");
   }
-  for (const std::string* output : {&options.output, &options.trace}) {
-    if (options.digest && !output->empty() && SameDestination(*output, kStandardOutput)) {
-      return Usage("--digest prints to standard output, where " + std::string(output == &options.output ? "--output" : "--trace") +
-                   " writes too");
+  for (const auto& [printed, name] : {std::pair{options.digest, "--digest"}, {options.link, "--link"}}) {
+    for (const std::string* output : {&options.output, &options.trace}) {
+      if (printed && !output->empty() && SameDestination(*output, kStandardOutput)) {
+        return Usage(std::string(name) + " prints to standard output, where " +
+                     (output == &options.output ? "--output" : "--trace") + " writes too");
+      }
     }
   }
   if (line.progress && line.quiet) return Usage("--progress and --quiet ask for opposite things");
   if (!options.replay.empty() && (line.Given("--answer") || line.Given("--clock") || line.Given("--size"))) {
     return Usage("--replay draws what its recipe says: --answer, --clock and --size do not go with it");
   }
-  if (options.output.empty() && options.trace.empty() && !options.digest && options.animation.empty()) {
-    return Usage("say what to make: --output, --trace, --digest or --animation");
+  if (options.output.empty() && options.trace.empty() && !options.digest && options.animation.empty() && !options.link) {
+    return Usage("say what to make: --output, --trace, --digest, --animation or --link");
   }
   return std::nullopt;
 }

@@ -20,8 +20,9 @@ struct RenderOptions {
   std::string animation;  // the growth as an animated GIF; empty for none
   GrowthOptions growth;
   bool digest = false;
+  bool link = false;       // print the link of the picture drawn
   std::optional<std::string> scratchDirectory;
-  std::string replay;      // a PNG whose recipe to draw again; empty for none
+  std::string replay;      // a picture whose recipe to draw again, or a link to one; empty for none
   bool scaleGiven = false;  // --scale was said (a replay keeps its recipe's scale otherwise)
   enum class Progress { kOnTerminal, kAlways, kNever } progress = Progress::kOnTerminal;
 };
