@@ -114,6 +114,21 @@ void PageDrawing::Warm() const {
   PressSettings settings = ShowingFrames(canvas, size, unshown, 0);
   settings.frozenClock = 0.0f;
   unseen.Press(canvas, 1, settings);
+  WarmReading();
+}
+
+void PageDrawing::WarmReading() {
+  // A recipe of many clock runs, written into a small PNG and read back as a dropped picture is:
+  // its deflating, walk, inflating and numbers, all of which a large recipe spends its time in.
+  constexpr int kRuns = 20'000;
+  PressRecord press{1, PressEnding::kDrawn, 0, 0, {}};
+  for (int run = 0; run < kRuns; ++run) press.clock.push_back({43200.25f + static_cast<float>(run % 97) / 64, 1});
+  const Recipe recipe{kProgram, {16, 16, 1}, {std::move(press)}};
+  const std::optional<std::string> text = WriteRecipe(recipe).value;
+  if (!text) return;
+  const RasterCanvas small(16, 16, 1);
+  const std::vector<std::uint8_t> png = CanvasPngBytes(small, 0, {{std::string(kRecipeKeyword), *text}});
+  RecipeOfPngBytes(png, "warm.png");
 }
 
 void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState,

@@ -77,6 +77,9 @@ class PageDrawing {
   // on a canvas of the picture's size with a drawing of its own: the browser then compiles the
   // drawing's code at its best before a person's first press. The picture and generator stay.
   void Warm() const;
+  // A recipe of many clock runs written and read back, as Warm draws a press: a large recipe's
+  // first reading is then as fast as its second.
+  static void WarmReading();
 
   // Goes on from a frame of a drawing that was ended outright: its pixels, its generator's state
   // and its recipe (the stopped press included); without one, its pictures carry none.

@@ -141,6 +141,20 @@ std::optional<std::from_chars_result> ReadSingle(const char* first, const char* 
       return read;
     }
   }
+  // A double within a few of its own units of the text (the power of ten and the product each
+  // round once, the digits past 19 weigh less still) names the single unless it falls that near
+  // a halfway point between two singles, which only exact arithmetic then settles.
+  const double near = static_cast<double>(digits) * std::pow(10.0, exponent10);
+  const float single = static_cast<float>(near);
+  if (single != 0 && std::isfinite(single)) {
+    const double here = single, margin = near * 0x1p-45;
+    const double above = here + (static_cast<double>(std::nextafter(single, 1e38f)) - here) / 2;
+    const double below = here - (here - static_cast<double>(std::nextafter(single, 0.0f))) / 2;
+    if (single != std::numeric_limits<float>::max() && above - near > margin && near - below > margin) {
+      value = negative ? -single : single;
+      return read;
+    }
+  }
   // A near guess, put right by comparing with the halfway points on either side. A text cut after
   // 19 digits lies above its digits and below the next: where a halfway point falls between them,
   // only more digits tell.
@@ -150,8 +164,7 @@ std::optional<std::from_chars_result> ReadSingle(const char* first, const char* 
     return CompareWithHalfway(digits + 1, exponent10, halfway) <= 0 ? -1 : 2;
   };
   constexpr float kLargest = std::numeric_limits<float>::max();
-  float guess = static_cast<float>(static_cast<double>(digits) * std::pow(10.0, exponent10));
-  guess = std::min(guess, kLargest);
+  float guess = std::min(single, kLargest);
   for (;;) {
     const float up = std::nextafter(guess, std::numeric_limits<float>::infinity());
     // Past the largest single, halfway to where the next would be, 2^128.
