@@ -1,15 +1,18 @@
 """Times a press in the page (headless Chromium, the page served on 127.0.0.1) against the native
-renderer drawing the same picture, and weighs the page's files. Beside `make bench`; run by
+renderer drawing the same picture, and a dropped picture whose recipe holds a million clock runs
+against plant-render --replay; and weighs the page's files. Beside `make bench`; run by
 `make bench-page`.
 
 Usage: page_press.py PAGE_DIR PLANT_RENDER
 """
 import os
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
@@ -43,6 +46,63 @@ def page_press_seconds(driver, url, answer, again=False):
     return wait_for(lambda: driver.execute_script("return window.took"), 120, "the drawing") / 1000
 
 
+def million_runs_picture(plant_render, work):
+    """A picture whose recipe holds a million clock runs: the 1,010,835 readings of 45 crowns,
+    alternating between two values so that no two runs merge."""
+    source = os.path.join(work, "45.png")
+    subprocess.run([plant_render, "--quiet", "--answer", "45", "--clock", "43200.25", "--size", "800x560",
+                    "--output", source], check=True)
+    runs, readings = 1_000_000, 1_010_835
+    counts = [1] * (runs - 1) + [readings - (runs - 1)]
+    lines = ["plant recipe 1", "program plant-render 1.0.0", "canvas 800x560 scale 1", "press 45 drawn"]
+    for first in range(0, runs, 64):
+        lines.append("clock " + " ".join(f"{('43200.25', '43200.26')[i % 2]}*{counts[i]}"
+                                         for i in range(first, min(runs, first + 64))))
+    text = ("\n".join(lines) + "\n").encode()
+    with open(source, "rb") as file:
+        png = file.read()
+    out, at = [png[:8]], 8
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        whole, data = png[at:at + 12 + length], png[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind in (b"tEXt", b"zTXt") and data.startswith(b"plant recipe\0"):
+            recipe = b"plant recipe\0\0" + zlib.compress(text)
+            whole = struct.pack(">I", len(recipe)) + b"zTXt" + recipe + struct.pack(">I", zlib.crc32(b"zTXt" + recipe))
+        out.append(whole)
+    path = os.path.join(work, "million-runs.png")
+    with open(path, "wb") as file:
+        file.write(b"".join(out))
+    return path
+
+
+def page_replay_seconds(driver, url, path):
+    """From the drop to the picture drawn again, on a freshly opened page whose worker has warmed."""
+    driver.get(url + "?clock=43200.25")
+    wait_for(lambda: driver.execute_script("return document.body.dataset.busy === '' && "
+                                           "document.body.dataset.warm === 'yes'"), 30, "the page")
+    driver.execute_script("""
+        const chooser = document.createElement("input");
+        chooser.type = "file";
+        chooser.id = "drop-source";
+        document.body.append(chooser);""")
+    driver.find_element(By.ID, "drop-source").send_keys(path)
+    driver.execute_script("""
+        window.took = null;
+        const carried = new DataTransfer();
+        carried.items.add(document.getElementById("drop-source").files[0]);
+        const dropped = performance.now();
+        document.addEventListener('plant-settled', () => { window.took = performance.now() - dropped; }, { once: true });
+        document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""")
+    return wait_for(lambda: driver.execute_script("return window.took"), 300, "the redrawing") / 1000
+
+
+def native_replay_seconds(plant_render, path, *output):
+    started = time.monotonic()
+    subprocess.run([plant_render, "--quiet", "--replay", path, *output], check=True, stdout=subprocess.DEVNULL)
+    return time.monotonic() - started
+
+
 def native_seconds(plant_render, answer, size, output):
     started = time.monotonic()
     subprocess.run([plant_render, "--quiet", "--answer", answer, "--clock", "43200.25", "--size", size,
@@ -72,6 +132,15 @@ def main():
                   f"(answer to whole picture; {min(page) * 1000:.0f}-{max(page) * 1000:.0f}), "
                   f"plant-render {statistics.median(native) * 1000:5.0f} ms (whole process, to PNG), "
                   f"medians; the page / plant-render: {statistics.median(page) / statistics.median(native):.2f}")
+        path = million_runs_picture(plant_render, work)
+        page = [page_replay_seconds(driver, url, path) for _ in range(3)]
+        digest = [native_replay_seconds(plant_render, path, "--digest") for _ in range(3)]
+        png = [native_replay_seconds(plant_render, path, "--output", os.path.join(work, "x.png")) for _ in range(3)]
+        print(f"a recipe of a million clock runs dropped: the page {statistics.median(page) * 1000:6.0f} ms "
+              f"(drop to picture; {min(page) * 1000:.0f}-{max(page) * 1000:.0f}), plant-render --replay "
+              f"{statistics.median(digest) * 1000:5.0f} ms with --digest, {statistics.median(png) * 1000:5.0f} ms to PNG "
+              f"(whole process), medians of 3; the page / plant-render --digest: "
+              f"{statistics.median(page) / statistics.median(digest):.2f}")
 
 
 if __name__ == "__main__":

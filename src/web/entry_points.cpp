@@ -44,7 +44,8 @@ std::size_t runsSent = 0;          // clock runs of the press under way already 
 // The picture at a checkpoint, and only the clock runs the page has not had yet: the last one sent
 // may have grown since.
 void SendFrame(const plant::PageFrame& frame) {
-  const std::vector<plant::ClockRun>& clock = *frame.clock;
+  static const std::vector<plant::ClockRun> kNone;
+  const std::vector<plant::ClockRun>& clock = frame.clock ? *frame.clock : kNone;
   const std::size_t from = runsSent == 0 ? 0 : runsSent - 1;
   std::vector<float> seconds;
   std::vector<double> counts;

@@ -29,18 +29,24 @@ FileSystem& ScratchStore() {
 }
 
 // Hands `frames` the picture at checkpoints at most every `interval` milliseconds. Only at a
-// checkpoint is the picture one that a stopped press would leave.
-PressSettings ShowingFrames(const RasterCanvas& canvas, CanvasSize size, const FrameSink& frames, double interval) {
+// checkpoint is the picture one that a stopped press would leave. A press's frames carry its clock
+// readings so far, which the page keeps to go on from a stop; a picture drawn again from its recipe
+// has them already, and its frames go without (a million runs copied at every frame cost a quarter
+// of the whole redrawing).
+enum class FrameClock { kWith, kWithout };
+
+PressSettings ShowingFrames(const RasterCanvas& canvas, CanvasSize size, const FrameSink& frames, double interval,
+                            FrameClock clock = FrameClock::kWith) {
   PressSettings settings;
   settings.fileSystem = &ScratchStore();
   if (!frames) return settings;
-  settings.onCheckpoint = [&canvas, size, &frames, interval, last = NowMilliseconds(),
+  settings.onCheckpoint = [&canvas, size, &frames, interval, clock, last = NowMilliseconds(),
                            readings = std::vector<ClockRun>()](const CheckpointReached& reached) mutable {
     const double now = NowMilliseconds();
     if (now - last < interval) return;
     last = now;
-    readings = reached.clock.readings();
-    frames({reached.number, &canvas, size, reached.generator.state(), &readings});
+    if (clock == FrameClock::kWith) readings = reached.clock.readings();
+    frames({reached.number, &canvas, size, reached.generator.state(), clock == FrameClock::kWith ? &readings : nullptr});
   };
   return settings;
 }
@@ -154,7 +160,8 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
   } catch (const std::bad_alloc&) {
     return OwnFailure(Action::kReplayPicture, name, Reason::kOutOfMemory);
   }
-  const ReplayOutcome replayed = drawing_.Replay(*canvas, recipe, name, ShowingFrames(*canvas, recipe.canvas, frames, frameMilliseconds));
+  const PressSettings settings = ShowingFrames(*canvas, recipe.canvas, frames, frameMilliseconds, FrameClock::kWithout);
+  const ReplayOutcome replayed = drawing_.Replay(*canvas, recipe, name, settings);
   if (!replayed.failure) canvas_ = std::move(canvas);
   return replayed.failure;
 }
@@ -169,7 +176,8 @@ bool PageDrawing::Redraw(CanvasSize size, const FrameSink& frames, double frameM
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (drawing_.Replay(*canvas, recipe, {}, ShowingFrames(*canvas, size, frames, frameMilliseconds)).failure) return false;
+  const PressSettings settings = ShowingFrames(*canvas, size, frames, frameMilliseconds, FrameClock::kWithout);
+  if (drawing_.Replay(*canvas, recipe, {}, settings).failure) return false;
   canvas_ = std::move(canvas);
   return true;
 }

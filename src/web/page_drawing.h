@@ -24,7 +24,7 @@ struct PageFrame {
   const RasterCanvas* canvas = nullptr;
   CanvasSize size;  // the canvas's logical size and scale
   std::uint64_t generatorState = 0;
-  const std::vector<ClockRun>* clock = nullptr;  // every reading of the press so far
+  const std::vector<ClockRun>* clock = nullptr;  // every reading of the press so far; none for a redrawing
 };
 using FrameSink = std::function<void(const PageFrame&)>;
 
