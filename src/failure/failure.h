@@ -152,11 +152,11 @@ enum class LinkPart : std::uint8_t { kNone, kCanvas, kPress };
 
 struct RecipeProblem {
   RecipeFault fault = RecipeFault::kNone;
-  std::size_t line = 0;    // from 1; 0 for the recipe as a whole
+  std::size_t line = 0;    // from 1; 0 for the recipe as a whole; in a link, its press
   long long column = 0;    // from 1, where the fault names one
   long long number = 0;    // the limit, version or code point the fault names
   long long secondNumber = 0;
-  LinkPart linkPart = LinkPart::kNone;
+  LinkPart linkPart = LinkPart::kNone;  // in a link, where a fault of a recipe's own is
   std::string word;        // the recipe's own text it quotes, cut to kMostQuotedBytes + 1 bytes
 
   static constexpr std::size_t kMostQuotedBytes = 40;
