@@ -136,6 +136,7 @@ enum class RecipeFault : std::uint8_t {
   kLinkFieldWithoutValue,  // word: the field
   kLinkRecipeTooLarge,  // number: the most MiB of the recipe it makes
   kLinkTooManyPresses,  // number: the most presses
+  kLinkPressCount,      // word: the count it says; number: the presses it holds
   kLinkTooManyCrowns,   // number: the most crowns its presses reach
   kLinkTooManyRuns,     // number: the most clock runs in all
   // One press of a link (line: the press, from 1).

@@ -18,9 +18,10 @@ namespace {
 // What a paste brings around a link.
 constexpr std::string_view kBlanks = " \t\n\r\v\f";
 
-// The fields, in the one order they come in.
-constexpr std::string_view kFieldNames[] = {"plant", "area", "scale", "presses"};
-constexpr std::size_t kAreaField = 1, kScaleField = 2, kPressesField = 3;
+// The fields, in the one order they come in. The count of presses comes last, so that a link cut
+// anywhere, even right after a digit of its last press, says so instead of drawing less.
+constexpr std::string_view kFieldNames[] = {"plant", "area", "scale", "presses", "n"};
+constexpr std::size_t kAreaField = 1, kScaleField = 2, kPressesField = 3, kPressCountField = 4;
 
 // What may end a link only when it was cut: a separator with nothing after it.
 constexpr std::string_view kSeparators = "&=~:,*+-";
@@ -315,6 +316,8 @@ RecipeChecked<std::string> LinkOf(const Recipe& recipe, std::string_view address
       AppendNumber(link, press.clock[i].count);
     }
   }
+  link += "&n=";
+  AppendNumber(link, recipe.presses.size());
   // Reading it back holds the writer to every rule the reader has: a recipe no link reads as is
   // given no link.
   const RecipeChecked<Recipe> readBack = RecipeOfLink(link, recipe.program);
@@ -329,7 +332,7 @@ RecipeChecked<Recipe> RecipeOfLink(std::string_view text, std::string_view progr
   const std::string_view fragment = FragmentOf(link);
   if (!fragment.starts_with("plant=")) return Refuse<Recipe>(LinkProblem(RecipeFault::kNotALink));
   if (RecipeProblem problem = UnfitCharacterIn(fragment); Faulty(problem)) return Refuse<Recipe>(std::move(problem));
-  if (kSeparators.find(fragment.back()) != std::string_view::npos && !fragment.ends_with("&presses=")) {
+  if (kSeparators.find(fragment.back()) != std::string_view::npos) {
     return Refuse<Recipe>(LinkProblem(RecipeFault::kLinkCutShort));
   }
   // A later version may have other fields: its number is read before them.
@@ -353,7 +356,8 @@ RecipeChecked<Recipe> RecipeOfLink(std::string_view text, std::string_view progr
   out.AddLine("canvas " + std::string(area) + " scale " + std::string(scale), 0);
 
   std::string_view presses = fields.values[kPressesField];
-  for (std::size_t number = 1; !presses.empty(); ++number) {
+  std::size_t number = 1;
+  for (; !presses.empty(); ++number) {
     if (number > kMostRecipePresses) {
       return Refuse<Recipe>(out.FirstFault(LinkProblem(RecipeFault::kLinkTooManyPresses, {}, kMostRecipePresses)));
     }
@@ -362,6 +366,11 @@ RecipeChecked<Recipe> RecipeOfLink(std::string_view text, std::string_view progr
       return Refuse<Recipe>(out.FirstFault(std::move(problem)));
     }
     presses = tilde == std::string_view::npos ? std::string_view() : presses.substr(tilde + 1);
+  }
+  const std::string_view count = fields.values[kPressCountField];
+  const std::size_t held = number - 1;
+  if (count != std::to_string(held)) {
+    return Refuse<Recipe>(LinkProblem(RecipeFault::kLinkPressCount, count, static_cast<long long>(held)));
   }
   return out.Read();
 }

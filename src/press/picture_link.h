@@ -11,10 +11,11 @@ namespace plant {
 // the link is the picture and short enough for a message. The program line is not carried: a
 // recipe read from a link names the program that read it.
 //
-//   https://example.org/plant/#plant=1&area=800x560&scale=1&presses=2d:43200.25*44926~5s17~1f3:43200.25*5,+1*18
+//   https://example.org/plant/#plant=1&area=800x560&scale=1&presses=2d:43200.25*44926~5s17~1f3:43200.25*5,+1*18&n=3
 //
 // Fields in this order, each once: the link's version; the canvas, written as the recipe writes
-// it; the presses, separated by '~'. A press is its crown count, then how it ended: d (drawn),
+// it; the presses, separated by '~'; their count, last, so that a link cut anywhere is refused
+// rather than drawn shorter. A press is its crown count, then how it ended: d (drawn),
 // s and its checkpoint (stopped), f and its access (failed); then, if it read the clock, ':' and
 // its runs separated by ','. The first run is SECONDS*COUNT; each later one says how many float
 // steps its reading lies from the run before it, +K*COUNT or -K*COUNT (K from 1, the difference of

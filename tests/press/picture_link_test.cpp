@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::string_view kReader = "plant-render 1.0.0";
 const std::string kExample =
-    "#plant=1&area=800x560&scale=1&presses=2d:43200.25*44926~5s17~1f3:43200.25*5,+1*18";
+    "#plant=1&area=800x560&scale=1&presses=2d:43200.25*44926~5s17~1f3:43200.25*5,+1*18&n=3";
 
 PressRecord Press(double crowns, PressEnding ending, std::uint64_t at, std::vector<ClockRun> clock) {
   PressRecord press;
@@ -111,7 +112,11 @@ TEST(PictureLink, LinksAreShort) {
   EXPECT_LE(link.size(), 400u) << link;
 }
 
-std::string WithPresses(const std::string& presses) { return "#plant=1&area=800x560&scale=1&presses=" + presses; }
+// A link of these presses, their count said truly.
+std::string WithPresses(const std::string& presses) {
+  const std::size_t count = presses.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(presses.begin(), presses.end(), '~'));
+  return "#plant=1&area=800x560&scale=1&presses=" + presses + "&n=" + std::to_string(count);
+}
 
 // Every bad link is refused in one sentence that names what is wrong in the link's own terms.
 TEST(PictureLink, BadLinksAreSaidInTheirOwnTerms) {
@@ -123,31 +128,35 @@ TEST(PictureLink, BadLinksAreSaidInTheirOwnTerms) {
       {"", "The link is not a plant link: what follows its \"#\" does not begin with \"plant=\"."},
       {"https://example.org/plant/", "The link is not a plant link: what follows its \"#\" does not begin with \"plant=\"."},
       {"#area=800x560&plant=1", "The link is not a plant link: what follows its \"#\" does not begin with \"plant=\"."},
-      {"#plant=2&area=800x560&scale=1&presses=", "The link is version \"2\", and this program reads version 1 only."},
+      {"#plant=2&area=800x560&scale=1&presses=&n=0", "The link is version \"2\", and this program reads version 1 only."},
       // Cut.
       {"#plant=1&area=800x560&sca", "The link is cut short."},
       {kExample.substr(0, kExample.size() - 2), "The link is cut short."},
       {"#plant=1&area=800x560&scale=1", "The link is cut short: it ends before its field \"presses\"."},
+      // Cut after a digit of its last press, or in its count: the count says so.
+      {kExample.substr(0, kExample.find("&n=")), "The link is cut short: it ends before its field \"n\"."},
+      {"#plant=1&area=800x560&scale=1&presses=1d~1d~1d~1d~1d~1d~1d~1d~1d~1d~1d~1d&n=1",
+       "The link says it holds \"1\" presses, and it holds 12: it is cut short or damaged."},
       // The fields.
-      {"#plant=1&scale=1&presses=", "The link has no field \"area\"."},
-      {"#plant=1&area=800x560&scale=1&scale=2&presses=", "The link repeats the field \"scale\"."},
-      {"#plant=1&area=800x560&zoom=2&scale=1&presses=", "The link has an unknown field \"zoom\"."},
+      {"#plant=1&scale=1&presses=&n=0", "The link has no field \"area\"."},
+      {"#plant=1&area=800x560&scale=1&scale=2&presses=&n=0", "The link repeats the field \"scale\"."},
+      {"#plant=1&area=800x560&zoom=2&scale=1&presses=&n=0", "The link has an unknown field \"zoom\"."},
       {"#plant=1&area=800x560&scale=1&presses=1d&", "The link is cut short."},
-      {"#plant=1&area&scale=1&presses=", "The link's field \"area\" has no \"=\"."},
-      {"#plant=1&scale=1&area=800x560&presses=",
-       "The link's field \"area\" is out of order: the fields go \"plant\", \"area\", \"scale\", \"presses\"."},
+      {"#plant=1&area&scale=1&presses=&n=0", "The link's field \"area\" has no \"=\"."},
+      {"#plant=1&scale=1&area=800x560&presses=&n=0",
+       "The link's field \"area\" is out of order: the fields go \"plant\", \"area\", \"scale\", \"presses\", \"n\"."},
       // What no link holds.
       {WithPresses("2d\xC3\xA9"), "The link holds a character that is not ASCII (U+00E9)."},
       {WithPresses("2d\xFF"), "The link holds a byte that is not ASCII (\"\\xFF\")."},
       {WithPresses("2d 1d"), "The link holds a blank or a control character (\" \")."},
       // The canvas.
-      {"#plant=1&area=800x0&scale=1&presses=",
+      {"#plant=1&area=800x0&scale=1&presses=&n=0",
        "The link's canvas: the canvas breaks a rule (--size takes WIDTHxHEIGHT in pixels)."},
-      {"#plant=1&area=800&scale=1&presses=", "The link's canvas: the canvas size \"800\" is not WIDTHxHEIGHT in pixels."},
-      {"#plant=1&area=&scale=1&presses=", "The link's canvas: the canvas size \"\" is not WIDTHxHEIGHT in pixels."},
-      {"#plant=1&area=800x560&scale=1e9&presses=",
+      {"#plant=1&area=800&scale=1&presses=&n=0", "The link's canvas: the canvas size \"800\" is not WIDTHxHEIGHT in pixels."},
+      {"#plant=1&area=&scale=1&presses=&n=0", "The link's canvas: the canvas size \"\" is not WIDTHxHEIGHT in pixels."},
+      {"#plant=1&area=800x560&scale=1e9&presses=&n=0",
        "The link's canvas: the canvas scale \"1e9\" is not a number in its shortest form."},
-      {"#plant=1&area=800x560&scale=1e+09&presses=",
+      {"#plant=1&area=800x560&scale=1e+09&presses=&n=0",
        "The link's canvas: the canvas breaks a rule (--scale takes a number from 0.1 to 8)."},
       // A press's numbers.
       {WithPresses("2.5d"),

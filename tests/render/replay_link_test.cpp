@@ -39,7 +39,7 @@ TEST(PlantRenderLink, ALinkDrawsThePictureItWasMadeFrom) {
   ASSERT_EQ(Render("--answer 2 --clock 43200.25 -o " + frozen, environment).status, 0);
   const RenderRun link = Render("--replay " + frozen + " --link", environment);
   ASSERT_EQ(link.status, 0) << link.out;
-  EXPECT_EQ(link.out, std::string(plant::kPageAddress) + "#plant=1&area=1024x768&scale=1&presses=2d:43200.25*44926\n");
+  EXPECT_EQ(link.out, std::string(plant::kPageAddress) + "#plant=1&area=1024x768&scale=1&presses=2d:43200.25*44926&n=1\n");
   EXPECT_EQ(Render("--answer 2 --clock 43200.25 --link", environment).out, link.out);
   const std::string fragment = link.out.substr(link.out.find('#'), link.out.size() - link.out.find('#') - 1);
   const RenderRun digest = Render("--replay " + frozen + " --digest", environment);
@@ -70,18 +70,19 @@ TEST(PlantRenderLink, BadLinksAreRefusedInTheReadersWords) {
   plant::testing::TemporaryDirectory temporary;
   std::string thousandAndOne = "#plant=1&area=64x48&scale=1&presses=1d";
   for (int n = 0; n < 1000; ++n) thousandAndOne += "~1d";
+  thousandAndOne += "&n=1001";
   const std::string links[] = {
       "#plant=1&area=800x560&sca",
       "#plant=1&area=800x560&scale=1&presses=2d:43200.25*5,+1*",
-      "#plant=1&area=800x560&scale=1&presses=2.5d",
-      "#plant=1&area=800x560&scale=1&presses=1000001d",
-      "#plant=1&area=800x560&scale=1e+09&presses=",
+      "#plant=1&area=800x560&scale=1&presses=2.5d&n=1",
+      "#plant=1&area=800x560&scale=1&presses=1000001d&n=1",
+      "#plant=1&area=800x560&scale=1e+09&presses=&n=0",
       thousandAndOne,
-      "#plant=1&area=800x560&scale=1&scale=2&presses=",
-      "https://example.org/plant/#plant=1&area=800x560&zoom=2&scale=1&presses=",
-      "#plant=1&area=800x560&scale=1&presses=2d\xC3\xA9",
-      "#plant=1&scale=1&area=800x560&presses=",
-      "#plant=1&area=800x560&scale=1&presses=2d:+1*5",
+      "#plant=1&area=800x560&scale=1&scale=2&presses=&n=0",
+      "https://example.org/plant/#plant=1&area=800x560&zoom=2&scale=1&presses=&n=0",
+      "#plant=1&area=800x560&scale=1&presses=2d\xC3\xA9&n=1",
+      "#plant=1&scale=1&area=800x560&presses=&n=0",
+      "#plant=1&area=800x560&scale=1&presses=2d:+1*5&n=1",
       "plant=2",
   };
   const std::string program = "plant-render " + std::string(plant::kVersion);
@@ -99,7 +100,7 @@ TEST(PlantRenderLink, BadLinksAreRefusedInTheReadersWords) {
       {"-a 1 -o - --link", 2, "--link prints to standard output, where --output writes too"},
       {"-a 1 --animation - --link", 2, "--link prints to standard output, where --animation writes too"},
       {"-a 2000000 --link", 2, "--link: a link holds at most 1000000 crowns, and the answer \"2000000\" asks for more"},
-      {"-a 0 --size 64x48 --link", 0, "#plant=1&area=64x48&scale=1&presses=\n"},
+      {"-a 0 --size 64x48 --link", 0, "#plant=1&area=64x48&scale=1&presses=&n=0\n"},
   };
   for (const auto& c : cases) {
     const RenderRun run = Render(c.arguments);
