@@ -23,9 +23,10 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Exit status: 0 when it drew, or there was nothing to draw; 1 when the drawing failed or an\n"
     "output could not be written; 2 on bad usage, an answer that is not a number, or a picture that\n"
-    "cannot be replayed. A signal that ends a process (SIGINT,\n"
-    "SIGTERM, SIGHUP and the like) stops the drawing, removes its scratch files and leaves any\n"
-    "earlier output file untouched, then ends the process by that signal.\n\n"
+    "cannot be replayed. Outputs take their places together, all or none, once all are complete.\n"
+    "A signal that ends a process (SIGINT, SIGTERM, SIGHUP and the like) stops the drawing,\n"
+    "removes its scratch files and leaves every earlier output file untouched (or says that the\n"
+    "outputs were already in place), then ends the process by that signal.\n\n"
     "Every PNG carries the recipe of its picture; --replay draws a picture again from it, at any\n"
     "--scale, exactly; so does every animation --animation writes, and the link --link prints. On a\n"
     "terminal, long work shows its progress on standard error.\n\n"
