@@ -1,7 +1,8 @@
 // The page's drawing worker talks to the module through one entry, `handle`, which takes a request
-// as a plain object and gives back its reply: open, press, restore, replay, rescale, save, growth,
-// warm, and sayings (the words and limits the page and its worker use themselves). A drawing's
-// frames go out as it draws through Module.onFrame. Every text in a reply is the page's Russian.
+// as a plain object and gives back its reply: open, press, restore, replay (of a file or a link),
+// rescale, save, growth, warm, and sayings (the words and limits the page and its worker use
+// themselves). A drawing's frames go out as it draws through Module.onFrame. Every text in a reply
+// is the page's Russian.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -20,6 +21,7 @@
 #include "failure/thrown_failure.h"
 #include "press/drawing.h"
 #include "press/option_rules.h"
+#include "press/picture_link.h"
 #include "web/address_options.h"
 #include "web/growth_replies.h"
 #include "web/js_bytes.h"
@@ -79,6 +81,14 @@ val Colours() {
   return colours;
 }
 
+// The picture's link, the fragment alone, for the page's address: null for a picture of no press
+// (the address stays as it is), empty where the recipe is lost or past what a link holds.
+val LinkOfPicture() {
+  if (!drawing->recipeKept()) return val(std::string());
+  if (drawing->recipe().presses.empty()) return val::null();
+  return val(plant::LinkOf(drawing->recipe(), {}).value.value_or(std::string()));
+}
+
 // Everything the page needs to show the picture, and to go on from it should the worker be ended.
 val Settled(int result, const std::string& words) {
   const plant::RasterCanvas& canvas = drawing->canvas();
@@ -96,6 +106,7 @@ val Settled(int result, const std::string& words) {
   reply.set("stateHigh", static_cast<unsigned>(drawing->generatorState() >> 32));
   // Past the reader's bounds the recipe cannot be written: empty, and the picture goes on without.
   reply.set("recipe", plant::WriteRecipe(recipe).value.value_or(std::string()));
+  reply.set("link", LinkOfPicture());
   reply.set("colours", Colours());
   return reply;
 }
@@ -206,6 +217,23 @@ val Restore(const val& request) {
   return Settled(0, {});
 }
 
+// Draws again the picture a link holds (opened, pasted or dropped as text), at the page's scale;
+// one that does not read is said, and the picture stays.
+val ReplayLink(const val& request) {
+  const plant::RecipeChecked<plant::Recipe> read =
+      plant::RecipeOfLink(request["link"].as<std::string>(), plant::PageDrawing::kProgram);
+  if (!read.value) return Settled(1, plant::LinkRefusedInRussian(read.problem));
+  runsSent = 0;
+  std::optional<plant::Failure> failure;
+  try {
+    failure = drawing->ReplayLink(*read.value, plant::ScaleForRatio(request["scale"].as<double>()), SendFrame,
+                                  FrameMilliseconds(request));
+  } catch (...) {
+    failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
+  }
+  return Settled(failure ? 1 : 0, failure ? plant::FramedInRussian(plant::Interrupted::kReplay, *failure) : std::string());
+}
+
 // Draws a picture again from the recipe its PNG bytes carry; on a failure the picture stays. A file
 // past what the page reads comes as its size alone, and is refused as such; one the browser could
 // not read comes as its error.
@@ -273,7 +301,7 @@ val Handle(val request) {
   if (type == "open") return OpenRequest(request);
   if (type == "press") return Press(request);
   if (type == "restore") return Restore(request);
-  if (type == "replay") return Replay(request);
+  if (type == "replay") return request["link"].isString() ? ReplayLink(request) : Replay(request);
   if (type == "rescale") return Rescale(request);
   if (type == "warm") return Warm(request);
   if (type == "sayings") return Sayings();

@@ -154,6 +154,20 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
     return failed.failure();
   }
   if (std::optional<Failure> tooLarge = BeyondThePage(recipe.canvas, name)) return tooLarge;
+  return DrawAgain(recipe, name, frames, frameMilliseconds);
+}
+
+std::optional<Failure> PageDrawing::ReplayLink(Recipe recipe, double scale, const FrameSink& frames,
+                                               double frameMilliseconds) {
+  // The failures' words name the link as their object ("Не удалось прочитать ссылку") or as the
+  // picture's source ("Рисунок по ссылке ...").
+  recipe.canvas.scale = scale;
+  if (std::optional<Failure> tooLarge = BeyondThePage(recipe.canvas, "ссылку")) return tooLarge;
+  return DrawAgain(recipe, "по ссылке", frames, frameMilliseconds);
+}
+
+std::optional<Failure> PageDrawing::DrawAgain(const Recipe& recipe, const std::string& name, const FrameSink& frames,
+                                              double frameMilliseconds) {
   std::unique_ptr<RasterCanvas> canvas;
   try {
     canvas = std::make_unique<RasterCanvas>(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);

@@ -90,6 +90,11 @@ class PageDrawing {
   std::optional<Failure> Replay(std::span<const std::uint8_t> png, const std::string& name, const FrameSink& frames,
                                 double frameMilliseconds);
 
+  // Draws again the picture a link holds, on a canvas of its area at `scale` (the screen's, whatever
+  // the link's), and takes it as this page's picture as Replay does. Past the page's limits at that
+  // scale it is refused before anything is drawn.
+  std::optional<Failure> ReplayLink(Recipe recipe, double scale, const FrameSink& frames, double frameMilliseconds);
+
   // Draws the picture again from its own recipe on a canvas of another size or scale (the page's
   // view has turned or been resized). False where the recipe no longer draws the whole picture, or
   // the new canvas cannot be had: the picture then stays as it is.
@@ -104,9 +109,14 @@ class PageDrawing {
 
   const RasterCanvas& canvas() const { return *canvas_; }
   const Recipe& recipe() const { return drawing_.recipe(); }
+  bool recipeKept() const { return drawing_.recipeKept(); }
   std::uint64_t generatorState() const { return drawing_.generator().state(); }
 
  private:
+  // The recipe drawn on a canvas of its own, taken as the picture only once it is drawn whole.
+  std::optional<Failure> DrawAgain(const Recipe& recipe, const std::string& name, const FrameSink& frames,
+                                   double frameMilliseconds);
+
   std::unique_ptr<RasterCanvas> canvas_;
   Drawing drawing_;
 };

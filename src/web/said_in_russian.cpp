@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "failure/failure_words.h"
 #include "failure/framed_failure.h"
 #include "numeric/float_text.h"
 
@@ -33,6 +34,10 @@ std::string GrowthWithheldInRussian(double seconds, bool tooManyFrames, long lon
       : "для его кадров не хватило памяти";
   return "Рост рисунка за " + pace + " с не показан: " + why + ". Рисунок показан сразу; меньший темп (?pace=) " +
          "или меньше крон покажут рост.";
+}
+
+std::string LinkRefusedInRussian(const RecipeProblem& problem) {
+  return InterruptedInRussian(Interrupted::kReplay) + "\n" + InRussian(problem);
 }
 
 }  // namespace plant

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "failure/failure.h"
+#include "press/recipe.h"
 #include "press/press.h"
 
 namespace plant {
@@ -14,5 +15,8 @@ std::string PressOutcomeInRussian(const PressOutcome& outcome);
 // Why a press drawn at a pace of `seconds` is shown at once, without its growth: its frames would
 // take more than `mostMegabytes` of the page's memory, or there was no memory for them at all.
 std::string GrowthWithheldInRussian(double seconds, bool tooManyFrames, long long mostMegabytes);
+
+// Why a link is not drawn: the replay's sentence, then what is wrong with the link.
+std::string LinkRefusedInRussian(const RecipeProblem& problem);
 
 }  // namespace plant
