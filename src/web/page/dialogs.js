@@ -1,6 +1,6 @@
 // The page's modal dialogs, as the window has them: the question for the number of crowns, and a
 // message with one button; Enter accepts and Escape cancels, as in the window. Besides them, for a
-// hand without a keyboard, a menu to keep or open a picture, and a status line.
+// hand without a keyboard, a menu to keep, share or open a picture, and a status line.
 
 // The answer typed, or null when the dialog was cancelled. After an answer that was not a number,
 // `typed` is put back, selected, so that the next answer replaces it.
@@ -25,7 +25,7 @@ export function Say(text) {
   });
 }
 
-// "save", "open", or null when cancelled.
+// "share", "share-growth", "save", "growth", "open", or null when cancelled.
 export function ShowMenu() {
   const dialog = document.getElementById("menu");
   return new Promise((resolve) => {

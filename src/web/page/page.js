@@ -5,11 +5,13 @@ import { AskForAnswer, Say, ShowMenu, ShowStatus } from "./dialogs.js";
 import { WorkerLink } from "./worker_link.js";
 import { HoldGesture } from "./hold_gesture.js";
 import { AreaFor, PlaceButton, PlaceCanvas } from "./layout.js";
+import { Share, SharesFiles } from "./share.js";
 
 // The page's own words; what it shares with the window comes from the module (`sayings`).
 const kWords = {
   loading: "Загрузка…",
-  touchHint: "Долгое касание рисунка: во время рисования — остановить его, иначе — сохранить или открыть рисунок.",
+  touchHint: "Долгое касание рисунка: во время рисования — остановить его, иначе — сохранить, открыть рисунок или " +
+             "поделиться им.",
 };
 
 const area = document.getElementById("area");
@@ -104,12 +106,24 @@ function Settle(settled) {
   page.settled = settled;
   page.frame = null;
   SizeCanvas(ShowCanvas(), settled);
+  ShowLinkInAddress(settled.link);
   if (settled.words) Say(settled.words);
   Tell("plant-settled", {
     was, result: settled.result, recipe: settled.recipe, width: settled.width, height: settled.height,
     logicalWidth: settled.logicalWidth, logicalHeight: settled.logicalHeight, scale: settled.scale,
   });
   RescaleWhenFree();
+}
+
+// The address holds the picture shown: its link's fragment in place of the one before, the query
+// (?clock=, ?pace=) as it is, and no history entry for each press. A picture of no press leaves the
+// address alone; one without a link (its recipe lost) leaves it without a fragment.
+function ShowLinkInAddress(link) {
+  if (typeof link !== "string") return;
+  try {
+    history.replaceState(history.state, "", location.pathname + location.search + link);
+  } catch {  // an address the browser will not change (a page opened from disk, in some browsers)
+  }
 }
 
 function OnWorkerFailure(words, whileStarting) {
@@ -198,6 +212,46 @@ function Redraw(file) {
   link.Ask({ type: "replay", file, name: file.name }).then(Settle);
 }
 
+// A picture's link (opened, pasted or dropped as text) drawn again at the screen's scale, on a canvas
+// of the link's area; one that does not read, or asks for more than the page draws, is said so.
+function RedrawLink(text) {
+  if (page.busy) return Drawing() ? Say(page.sayings.stillDrawing) : undefined;
+  Busy("replay");
+  link.Ask({ type: "replay", link: text, scale: page.area.scale }).then(Settle);
+}
+
+// The address's fragment as typed: a browser writes a blank or a letter outside ASCII as %XX, and
+// the link's reader names the character itself.
+function FragmentOfAddress() {
+  try {
+    return decodeURIComponent(location.hash);
+  } catch {  // a lone "%": the reader says what is wrong as it stands
+    return location.hash;
+  }
+}
+
+// The first address of a text/uri-list: its lines, but comments and blanks.
+function FirstAddress(uriList) {
+  return (uriList || "").split(/\r?\n/).find((line) => line.trim() && !line.startsWith("#")) || "";
+}
+
+// L, or «Поделиться» in the menu: the page's address, which holds the picture's link, with the picture
+// as a PNG (or its growth as a GIF) where the browser shares files. The file is named as Ctrl+S names it.
+async function SharePicture(growth = false) {
+  if (page.busy) return Drawing() ? Say(page.sayings.stillDrawing) : undefined;
+  let file = null;
+  if (SharesFiles()) {
+    const name = SuggestedName(growth ? ".gif" : ".png");
+    if (growth) Busy("growth");  // drawn again whole, twice: Escape or a hold stops it
+    const { bytes, ended } = await link.Ask({ type: growth ? "growth" : "save", name });
+    if (ended) return;  // stopped: the picture goes on in a new worker
+    if (growth) Busy(null);
+    if (bytes) file = new File([bytes], name, { type: growth ? "image/gif" : "image/png" });
+  }
+  const words = await Share(location.href, file);
+  if (words) Say(words);
+}
+
 function CurrentArea() {
   return AreaFor({ width: window.innerWidth, height: window.innerHeight },
                  { width: window.screen.availWidth || 0, height: window.screen.availHeight || 0 },
@@ -229,8 +283,11 @@ function RescaleWhenFree() {
 function OfferMenu() {
   if (Drawing()) return StopDrawing();
   if (page.busy) return;
+  document.querySelector('#menu button[value="share-growth"]').hidden = !SharesFiles();
   ShowMenu().then((choice) => {
-    if (choice === "save") SavePicture();
+    if (choice === "share") SharePicture();
+    else if (choice === "share-growth") SharePicture(true);
+    else if (choice === "save") SavePicture();
     else if (choice === "growth") SavePicture(true);
     else if (choice === "open") openFile.click();
   });
@@ -247,7 +304,7 @@ function OnKey(event) {
   else if (copying) {
     event.preventDefault();
     CopyPicture();
-  }
+  } else if (event.code === "KeyL" && !withControl && !event.altKey) SharePicture();
 }
 
 async function Open() {
@@ -263,6 +320,8 @@ async function Open() {
   link.sayings = page.sayings;
   ShowStatus(matchMedia("(pointer: coarse)").matches ? kWords.touchHint : "", 8000);
   Settle(opened);
+  // An address with a link draws its picture at once, and the page goes on from it.
+  if (!opened.failed && location.hash.length > 1) RedrawLink(FragmentOfAddress());
 }
 
 button.addEventListener("click", Command1_Click);
@@ -284,7 +343,17 @@ document.addEventListener("dragover", (event) => event.preventDefault());
 document.addEventListener("drop", (event) => {
   event.preventDefault();
   const file = event.dataTransfer.files[0];
-  if (file) Redraw(file);
+  if (file) return Redraw(file);
+  const text = FirstAddress(event.dataTransfer.getData("text/uri-list")) || event.dataTransfer.getData("text/plain");
+  if (text) RedrawLink(text);
+});
+// A link pasted anywhere on the page but into a dialog's field.
+document.addEventListener("paste", (event) => {
+  if (document.querySelector("dialog[open]")) return;
+  const text = event.clipboardData && event.clipboardData.getData("text/plain");
+  if (!text) return;
+  event.preventDefault();
+  RedrawLink(text);
 });
 window.addEventListener("resize", Relayout);
 // A pixel ratio that changes without a resize (a browser zoom, the window moved to another screen)
