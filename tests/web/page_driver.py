@@ -2,7 +2,9 @@
 the worker painted them, and the page's own events counted."""
 import base64
 import os
+import struct
 import subprocess
+import zlib
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -116,3 +118,16 @@ def renderer_png(plant_render, work_dir, *arguments):
     subprocess.run([plant_render, "--quiet", "--output", output, *arguments], check=True)
     with open(output, "rb") as file:
         return file.read()
+
+
+def recipe_of(png):
+    """The recipe text a PNG carries, from its tEXt or zTXt chunk."""
+    at = 8
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        data = png[at + 8:at + 8 + length]
+        at += 12 + length
+        keyword, _, rest = data.partition(b"\0")
+        if keyword == b"plant recipe":
+            return (zlib.decompress(rest[1:]) if kind == b"zTXt" else rest).decode()
+    raise AssertionError("no recipe")

@@ -17,8 +17,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
-from page_driver import (WATCH_MAIN_THREAD, Checks, canvas_png, idle, main_thread_work, opened, press, renderer_png,
-                         settles)
+from page_driver import (WATCH_MAIN_THREAD, Checks, canvas_png, idle, main_thread_work, opened, press, recipe_of,
+                         renderer_png, settles)
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 check = Checks()
@@ -33,19 +33,6 @@ def picture_asking_for(canvas_line, recipe):
     header = struct.pack(">IIBBBBB", 1, 1, 8, 0, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"tEXt", b"plant recipe\0" + text.encode()) +
             chunk(b"IDAT", zlib.compress(b"\0\0")) + chunk(b"IEND", b""))
-
-
-def recipe_of(png):
-    """The recipe text a PNG carries, from its tEXt or zTXt chunk."""
-    at = 8
-    while at < len(png):
-        length, kind = struct.unpack(">I4s", png[at:at + 8])
-        data = png[at + 8:at + 8 + length]
-        at += 12 + length
-        keyword, _, rest = data.partition(b"\0")
-        if keyword == b"plant recipe":
-            return (zlib.decompress(rest[1:]) if kind == b"zTXt" else rest).decode()
-    raise AssertionError("no recipe")
 
 
 def drop(driver, name, data=None, size=None):
