@@ -173,13 +173,33 @@ def pasted_and_dropped_links(driver, url):
     drawn = ["--answer", "3", "--clock", "1234.5", "--size", "700x500"]
     good = subprocess.run([PLANT_RENDER, "--quiet", *drawn, "--link"], capture_output=True, text=True, check=True).stdout.strip()
     reference = subprocess.run([PLANT_RENDER, "--quiet", *drawn, "--output", "-"], capture_output=True, check=True).stdout
-    for how, carry in [("pasted", paste), ("dropped as a link", drop_address)]:
+    typed = lambda driver, address: driver.execute_script("location.hash = arguments[0]", fragment_of(address))
+    for how, carry in [("pasted", paste), ("dropped as a link", drop_address), ("put into the open page's address", typed)]:
         driver.execute_script("history.replaceState(null, '', location.pathname + location.search)")
         count = settles(driver)
         carry(driver, url + good)
         wait_for(lambda: settles(driver) > count and idle(driver), 60, f"the link {how}")
         check(rgb_of_png(canvas_png(driver)) == rgb_of_png(reference) and fragment(driver) == good,
               f"a link {how} is drawn as plant-render draws its press, and the address holds it")
+
+
+def share_waits_for_a_stop(driver):
+    """L during a drawing says to wait, in the words Ctrl+S says it in; Escape then stops it, and
+    the address holds the stopped press."""
+    press(driver, "100000", wait=False)
+    wait_for(lambda: driver.execute_script("return window.checkpoint > 40"), 30, "some crowns")
+    share = lambda: ActionChains(driver).send_keys("l").perform()
+    save = lambda: ActionChains(driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+    said = []
+    for key in [share, save]:
+        key()
+        said.append(message(driver))
+        close_message(driver)
+    before = settles(driver)
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    wait_for(lambda: settles(driver) > before and idle(driver), 30, "the stop")
+    check(said[0] == said[1] and said[0] and re.search(r"~100000s\d+(&|:)", fragment(driver)) is not None,
+          f"L during a drawing says \"{said[0]}\" as Ctrl+S does; stopped, the address holds the stopped press")
 
 
 def paste(driver, text):
@@ -280,6 +300,7 @@ def main():
         with chromium(downloads) as driver:
             bad_links_draw_nothing(driver, url)
             pasted_and_dropped_links(driver, url)
+            share_waits_for_a_stop(driver)
             shared_on_a_phone(driver, url)
             copied_without_a_share_sheet(driver)
     return check.status()

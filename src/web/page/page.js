@@ -117,12 +117,16 @@ function Settle(settled) {
 
 // The address holds the picture shown: its link's fragment in place of the one before, the query
 // (?clock=, ?pace=) as it is, and no history entry for each press. A picture of no press leaves the
-// address alone; one without a link (its recipe lost) leaves it without a fragment.
+// address alone; one without a link (its recipe lost), or with one longer than the browser keeps,
+// leaves it without a fragment, never with another picture's.
 function ShowLinkInAddress(link) {
   if (typeof link !== "string") return;
-  try {
-    history.replaceState(history.state, "", location.pathname + location.search + link);
-  } catch {  // an address the browser will not change (a page opened from disk, in some browsers)
+  const bare = location.pathname + location.search;
+  for (const address of [bare + link, bare]) {
+    try {
+      return history.replaceState(history.state, "", address);
+    } catch {  // too long for this browser, or an address it will not change (a page opened from disk)
+    }
   }
 }
 
@@ -354,6 +358,11 @@ document.addEventListener("paste", (event) => {
   if (!text) return;
   event.preventDefault();
   RedrawLink(text);
+});
+// A link put into the address of the page already open (typed, or followed from the page itself)
+// only changes its fragment: drawn as if opened. The page's own replaceState fires no such event.
+window.addEventListener("hashchange", () => {
+  if (location.hash.length > 1) RedrawLink(FragmentOfAddress());
 });
 window.addEventListener("resize", Relayout);
 // A pixel ratio that changes without a resize (a browser zoom, the window moved to another screen)
