@@ -10,8 +10,8 @@ import { Share, SharesFiles } from "./share.js";
 // The page's own words; what it shares with the window comes from the module (`sayings`).
 const kWords = {
   loading: "Загрузка…",
-  touchHint: "Долгое касание рисунка: во время рисования — остановить его, иначе — сохранить, открыть рисунок или " +
-             "поделиться им.",
+  // One line on a phone turned on its side, where a second would cover СТАРТ.
+  touchHint: "Долгое касание рисунка: во время рисования — остановить, иначе — сохранить, открыть, поделиться.",
 };
 
 const area = document.getElementById("area");
