@@ -81,12 +81,23 @@ val Colours() {
   return colours;
 }
 
+// An address longer than browsers keep is no use (Chromium keeps 2 MiB): past this the page's
+// address goes without a link, and one that long is not even made, as a clock run takes at least
+// five characters of it after the first of its press (",+1*1").
+constexpr std::size_t kMostLinkChars = std::size_t{1} << 20;
+constexpr std::size_t kFewestCharsALaterRun = 5;
+
 // The picture's link, the fragment alone, for the page's address: null for a picture of no press
 // (the address stays as it is), empty where the recipe is lost or past what a link holds.
 val LinkOfPicture() {
   if (!drawing->recipeKept()) return val(std::string());
-  if (drawing->recipe().presses.empty()) return val::null();
-  return val(plant::LinkOf(drawing->recipe(), {}).value.value_or(std::string()));
+  const plant::Recipe& recipe = drawing->recipe();
+  if (recipe.presses.empty()) return val::null();
+  std::size_t laterRuns = 0;
+  for (const plant::PressRecord& press : recipe.presses) laterRuns += press.clock.empty() ? 0 : press.clock.size() - 1;
+  if (laterRuns > kMostLinkChars / kFewestCharsALaterRun) return val(std::string());
+  std::string link = plant::LinkOf(recipe, {}).value.value_or(std::string());
+  return val(link.size() > kMostLinkChars ? std::string() : std::move(link));
 }
 
 // Everything the page needs to show the picture, and to go on from it should the worker be ended.
