@@ -38,6 +38,13 @@ def one_file_from_disk(driver):
     shutil.copy(os.path.join(PAGE_DIR, "plant.html"), alone)  # nothing else beside it
     opened(driver, f"file://{alone}/plant.html?clock=43200.25")
     draws_as_the_renderer(driver, "plant.html alone, from a file:// address")
+    # Its address holds the picture's link there too, and opened again it draws the same picture.
+    address, drawn = driver.current_url, canvas_png(driver)
+    driver.get("about:blank")
+    driver.get(address)
+    wait_for(lambda: driver.execute_script("return document.body.dataset.busy === ''"), 60, "the link drawn")
+    check("#plant=1&" in address and rgb_of_png(canvas_png(driver)) == rgb_of_png(drawn),
+          "plant.html's address, opened again from disk, draws its picture again")
 
 
 def served_then_offline(driver):
