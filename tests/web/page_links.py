@@ -14,6 +14,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -105,7 +106,9 @@ def link_opened_elsewhere(address, saved, url):
     with chromium(downloads) as driver:
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": 1280, "height": 900, "deviceScaleFactor": 1.5, "mobile": False})
+        started = time.monotonic()
         opened_at(driver, address)
+        print(f"        the address opened, its picture drawn, in {time.monotonic() - started:.2f} s")
         first = fragment(driver)
         scale = re.search(r"&scale=([0-9.]+)&", first).group(1)
         reference = os.path.join(WORK_DIR, "elsewhere.png")
