@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QShortcut>
+#include <QClipboard>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -13,7 +15,10 @@
 #include <xcb/xcb.h>
 
 #include "app/answer_dialog.h"
+#include "failure/failure_words.h"
 #include "failure/framed_failure.h"
+#include "press/page_address.h"
+#include "press/picture_link.h"
 #include "press/version.h"
 
 #include <algorithm>
@@ -53,7 +58,8 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   Command1 = new QPushButton(QString::fromUtf8("СТАРТ"), this);
   Command1->setObjectName("Command1");
   Command1->setGeometry(kButton);
-  Command1->setToolTip(QString::fromUtf8("Ctrl+S — сохранить рисунок\nCtrl+C — скопировать рисунок\nEsc — остановить рисование"));
+  Command1->setToolTip(QString::fromUtf8("Ctrl+S — сохранить рисунок\nCtrl+C — скопировать рисунок\n"
+                                         "Ctrl+L — скопировать ссылку на рисунок\nEsc — остановить рисование"));
   Command1->setCursor(Qt::ArrowCursor);  // stays an arrow while the canvas shows the busy one
   QPalette white = Command1->palette();
   white.setColor(QPalette::Button, Qt::white);
@@ -84,6 +90,7 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
 
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form1::SavePicture);
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form1::CopyPicture);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this, &Form1::CopyLink);
   connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &Form1::StopDrawing);
 
   repaintTimer_.setInterval(50);
@@ -140,6 +147,24 @@ void Form1::SavePicture() {
 }
 
 void Form1::CopyPicture() { KeptPicture::Copy(picture_); }
+
+void Form1::CopyLink() {
+  if (drawing()) {
+    QMessageBox::information(this, windowTitle(), QString::fromStdString(plant::StillDrawingInRussian()));
+    return;
+  }
+  // A picture whose recipe was lost has no link: said as a saved picture would say it.
+  const std::optional<plant::Failure> lost = drawing_->TextsOfPicture({}).recipeLeftOut;
+  const plant::RecipeChecked<std::string> link = plant::LinkOf(drawing_->recipe(), plant::kPageAddress);
+  if (lost || !link.value) {
+    const plant::Failure why =
+        lost ? *lost : plant::RecipeFailure(plant::Action::kKeepRecipe, {}, plant::Reason::kBreaksRecipeRules, link.problem);
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Ссылки на рисунок нет.\n") + QString::fromStdString(plant::InRussian(why)));
+    return;
+  }
+  QGuiApplication::clipboard()->setText(QString::fromStdString(*link.value));
+  QToolTip::showText(Command1->mapToGlobal(QPoint(0, Command1->height())), QString::fromUtf8("Ссылка скопирована."), Command1);
+}
 
 void Form1::StopDrawing() {
   drawingThread_->Stop();

@@ -39,9 +39,12 @@ class Form1 : public QWidget {
   // Every press since the window opened, as a saved picture carries it.
   const plant::Recipe& recipe() const { return drawing_->recipe(); }
 
-  // The keys' work: Ctrl+S and Ctrl+C.
+  // The keys' work: Ctrl+S, Ctrl+C and Ctrl+L.
   void SavePicture();
   void CopyPicture();
+  // The picture's link, after the page's address where the build knows it, to the clipboard as
+  // text: the same link plant-render --link gives, which the page and --replay draw again.
+  void CopyLink();
 
  signals:
   void drawingFinished(int result);

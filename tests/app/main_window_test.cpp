@@ -33,6 +33,8 @@
 #include "support/png_reader.h"
 #include "picture/recipe_png.h"
 #include "failure/failure_words.h"
+#include "press/page_address.h"
+#include "press/picture_link.h"
 #include "press/press_record.h"
 #include "support/outcome_words.h"
 #include "support/process.h"
@@ -495,11 +497,19 @@ TEST_F(MainWindowTest, KeepsStopsAndRedrawsWhatItShows) {
   window->CopyPicture();
   EXPECT_EQ(Pixels(QGuiApplication::clipboard()->image()), file.pixels);
 
+  // The link plant-render gives for the same picture: the page and --replay draw it again.
+  window->CopyLink();
+  const plant::RecipeChecked<plant::Recipe> linked =
+      plant::RecipeOfLink(QGuiApplication::clipboard()->text().toStdString(), window->recipe().program);
+  ASSERT_TRUE(linked.value) << QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(*linked.value, window->recipe());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), *plant::LinkOf(recipe, plant::kPageAddress).value);
+
   // The button works again at once, and the keys are where the tooltip says.
   EXPECT_EQ(PressWith(QString("1")).result, static_cast<int>(PressResult::kDrawn));
   QStringList keys;
   for (const QShortcut* shortcut : window->findChildren<QShortcut*>()) keys << shortcut->key().toString();
-  for (const char* key : {"Ctrl+S", "Ctrl+C", "Esc"}) {
+  for (const char* key : {"Ctrl+S", "Ctrl+C", "Ctrl+L", "Esc"}) {
     EXPECT_TRUE(keys.contains(key)) << key;
     EXPECT_TRUE(window->Command1->toolTip().contains(key)) << key;
   }
