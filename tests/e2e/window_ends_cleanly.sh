@@ -5,6 +5,7 @@
 # file behind.
 #   window_ends_cleanly.sh PLANT WORK_DIR
 set -euo pipefail
+export LC_ALL=C.UTF-8  # xdotool matches the dialog's Russian title only in a UTF-8 locale
 plant=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
@@ -29,6 +30,14 @@ fail() {
 source "$(dirname "$0")/x_display.sh"
 start_display 1280x800
 
+# A case that cannot start leaves no plant drawing beside the next one.
+give_up() {
+  fail "$1"
+  kill -KILL "$plant_pid" 2>/dev/null || true
+  wait "$plant_pid" 2>/dev/null || true
+  plant_pid=
+}
+
 # Starts plant in a TMPDIR of its own, presses СТАРТ, answers 100000 and waits until the crowns are
 # growing: TMPDIR holds the private directory with its four files. Sets plant_pid and window.
 start_drawing() {
@@ -38,9 +47,9 @@ start_drawing() {
   # As from an interactive shell: a background job here would otherwise ignore SIGINT and SIGQUIT.
   QT_QPA_PLATFORM=xcb env --default-signal=INT,QUIT "$plant" >"$work/$case/plant.log" 2>&1 &
   plant_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$plant_pid" --name '^Form1$' | head -n 1) || true
+  window=$(timeout 60 xdotool search --sync --all --onlyvisible --pid "$plant_pid" --name '^Form1$' | head -n 1) || true
   if [ -z "$window" ]; then
-    fail "$case: the window never showed ($(tr '\n' ' ' <"$work/$case/plant.log"))"
+    give_up "$case: the window never showed ($(tr '\n' ' ' <"$work/$case/plant.log"))"
     return 1
   fi
   # The button's centre: (10920 + 735 / 2, 7440 + 495 / 2) twips, at 15 twips to the pixel. A click
@@ -49,18 +58,21 @@ start_drawing() {
   while [ -z "$dialog" ] && [ "$SECONDS" -lt "$deadline" ]; do
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     xdotool mousemove --window "$window" 752 512 click 1
-    dialog=$(timeout 2 xdotool search --sync --onlyvisible --pid "$plant_pid" --name '^Количество итераций:$' | head -n 1) || true
+    dialog=$(timeout 5 xdotool search --sync --all --onlyvisible --pid "$plant_pid" --name '^Количество итераций:$' | head -n 1) || true
   done
   if [ -z "$dialog" ]; then
-    fail "$case: the dialog never opened"
+    give_up "$case: the dialog never opened"
     return 1
   fi
-  xdotool windowactivate "$dialog" >/dev/null 2>&1 || true  # it has the focus already; no need to wait
+  # The answer is typed once the dialog has the focus, which it takes as it opens (from the window
+  # behind it, too, should a click above have gone there).
+  dialog_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ]; }
+  wait_for dialog_active || true
   xdotool type --delay 10 100000
   xdotool key Return
   growing() { [ "$(find "$TMPDIR" -mindepth 2 -maxdepth 2 -path "$TMPDIR/plant-??????/*" | wc -l)" = 4 ]; }
   wait_for growing && return 0
-  fail "$case: the crowns never started growing"
+  give_up "$case: the crowns never started growing"
   return 1
 }
 
@@ -69,7 +81,7 @@ ended() { ! kill -0 "$plant_pid" 2>/dev/null; }
 wait_for_end() {
   local case=$1
   status=
-  if ! wait_for ended; then
+  if ! wait_for ended 2>/dev/null; then  # without the shell's own words for a death by signal
     fail "$case: plant did not end"
     kill -KILL "$plant_pid"
   fi
