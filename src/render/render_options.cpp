@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cctype>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -37,16 +36,6 @@ constexpr const char* kFooter =
     "  plant-render --answer 3 --clock 43200.25 --animation growth.gif --loop";
 
 RenderExit Usage(const std::string& message) { return BadUsage("plant-render", message); }
-
-// A name whose extension says another format than `own`; a name without one (a device, "-") is fine.
-bool NamesAnotherFormat(const std::string& path, const char* own = ".png") {
-  const std::string name = path.substr(path.rfind('/') + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return false;
-  std::string extension = name.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension != own;
-}
 
 // The command line as CLI11 reads it, before the options' own rules are applied. Every option may
 // be given any number of times here, so that a repeated one is said in the program's own words.
@@ -127,7 +116,7 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
       return Usage(std::string(name) + (name == std::string("--scratch-dir") ? " needs a directory" : " needs a file name"));
     }
   }
-  if (!options.output.empty() && NamesAnotherFormat(options.output)) {
+  if (!options.output.empty() && NamesAnotherFormat(options.output, ".png")) {
     return Usage("--output writes PNG only: \"" + ShownSafely(options.output) +
                  "\" names another format; give a name that ends in .png");
   }

@@ -74,5 +74,17 @@ TEST(OptionRules, CanvasSizesAndScales) {
   }
 }
 
+// A name's extension says its format, case aside; a name without one (a device, "-", a hidden
+// file's dot) says none, and any format goes.
+TEST(OptionRules, AnExtensionSaysTheFormat) {
+  const struct {
+    std::string path;
+    bool anotherThanPng;
+  } cases[] = {{"plant.png", false}, {"PLANT.PNG", false}, {"plant.jpg", true},  {"dir.v2/plant", false},
+               {"-", false},         {"/dev/null", false}, {".hidden", false},   {"a.b.gif", true}};
+  for (const auto& c : cases) EXPECT_EQ(NamesAnotherFormat(c.path, ".png"), c.anotherThanPng) << c.path;
+  EXPECT_EQ(ExtensionOf("Growth.GIF"), ".gif");
+}
+
 }  // namespace
 }  // namespace plant
