@@ -18,7 +18,6 @@
 #include "failure/failure_words.h"
 #include "failure/framed_failure.h"
 #include "press/page_address.h"
-#include "press/picture_link.h"
 #include "press/version.h"
 
 #include <algorithm>
@@ -153,16 +152,12 @@ void Form1::CopyLink() {
     QMessageBox::information(this, windowTitle(), QString::fromStdString(plant::StillDrawingInRussian()));
     return;
   }
-  // A picture whose recipe was lost has no link: said as a saved picture would say it.
-  const std::optional<plant::Failure> lost = drawing_->TextsOfPicture({}).recipeLeftOut;
-  const plant::RecipeChecked<std::string> link = plant::LinkOf(drawing_->recipe(), plant::kPageAddress);
-  if (lost || !link.value) {
-    const plant::Failure why =
-        lost ? *lost : plant::RecipeFailure(plant::Action::kKeepRecipe, {}, plant::Reason::kBreaksRecipeRules, link.problem);
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Ссылки на рисунок нет.\n") + QString::fromStdString(plant::InRussian(why)));
+  const std::variant<std::string, plant::Failure> link = drawing_->LinkOfPicture(plant::kPageAddress);
+  if (const plant::Failure* none = std::get_if<plant::Failure>(&link)) {
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Ссылки на рисунок нет.\n") + QString::fromStdString(plant::InRussian(*none)));
     return;
   }
-  QGuiApplication::clipboard()->setText(QString::fromStdString(*link.value));
+  QGuiApplication::clipboard()->setText(QString::fromStdString(std::get<std::string>(link)));
   QToolTip::showText(Command1->mapToGlobal(QPoint(0, Command1->height())), QString::fromUtf8("Ссылка скопирована."), Command1);
 }
 

@@ -1,6 +1,7 @@
 #include "press/drawing.h"
 
 #include "press/answer.h"
+#include "press/picture_link.h"
 
 namespace plant {
 
@@ -53,6 +54,13 @@ void Drawing::GoOnFrom(std::uint64_t generatorState, std::optional<Recipe> recip
   } else {
     recipeLost_ = RecipeFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, {.fault = RecipeFault::kOutgrewBounds});
   }
+}
+
+std::variant<std::string, Failure> Drawing::LinkOfPicture(std::string_view address) const {
+  if (recipeLost_) return *recipeLost_;
+  RecipeChecked<std::string> link = LinkOf(recipe_, address);
+  if (!link.value) return RecipeFailure(Action::kKeepRecipe, {}, Reason::kBreaksRecipeRules, std::move(link.problem));
+  return std::move(*link.value);
 }
 
 PictureTexts Drawing::TextsOfPicture(std::string description) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,10 @@ class Drawing {
   // What a saved picture carries: who drew it, `description`, and the recipe unless it is lost or
   // past the reader's bounds (a window used for days), which `recipeLeftOut` then says.
   PictureTexts TextsOfPicture(std::string description) const;
+
+  // The picture's link, after `address`; or why it has none: its recipe lost, or past what a link
+  // holds. What every front end passes on.
+  std::variant<std::string, Failure> LinkOfPicture(std::string_view address) const;
 
   const Recipe& recipe() const { return recipe_; }
   const Generator& generator() const { return generator_; }

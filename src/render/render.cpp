@@ -53,7 +53,7 @@ std::string Described(const RenderOptions& options, const Job& job) {
                            " logical pixels at scale " + ScaleText(canvas.scale);
   if (job.replay) {
     const std::size_t presses = job.recipe.presses.size();
-    const std::string picture = options.replay == "-"           ? "a picture on standard input"
+    const std::string picture = options.replay == kStandardInput ? "a picture on standard input"
                                 : LooksLikeLink(options.replay) ? "a link"
                                                                 : ShownSafely(options.replay);
     return "A plant redrawn from the recipe of " + picture + " (" + std::to_string(presses) +
@@ -96,7 +96,7 @@ std::variant<Job, int> ReplayJob(const RenderOptions& options, const StopOnSigna
   job.replay = true;
   job.recipe = std::move(std::get<Recipe>(recipe));
   const bool link = LooksLikeLink(options.replay);
-  job.name = options.replay == "-" ? "standard input" : link ? "the link" : options.replay;
+  job.name = options.replay == kStandardInput ? "standard input" : link ? "the link" : options.replay;
   CanvasSize& canvas = job.recipe.canvas;
   if (options.scaleGiven) canvas.scale = options.canvas.scale;
   if (std::string problem = CanvasSizeProblem(canvas.width, canvas.height, canvas.scale); !problem.empty()) {
@@ -268,15 +268,13 @@ int DrawPresses(Drawing& drawing, const Job& job, Outputs& outputs, const Render
 
 // The link of the picture drawn, after the page's address where the build knows it; or nothing,
 // said, when the picture has none (its recipe lost, or past what a link holds).
-std::optional<std::string> LinkOfPicture(const Drawing& drawing, const Job& job) {
-  const PictureTexts texts = drawing.TextsOfPicture(job.description);
-  if (texts.recipeLeftOut) {
-    Say(InEnglish(*texts.recipeLeftOut) + "; the picture has no link");
+std::optional<std::string> LinkOfPicture(const Drawing& drawing) {
+  std::variant<std::string, Failure> link = drawing.LinkOfPicture(kPageAddress);
+  if (const Failure* none = std::get_if<Failure>(&link)) {
+    Say(InEnglish(*none) + "; the picture has no link");
     return std::nullopt;
   }
-  RecipeChecked<std::string> link = LinkOf(drawing.recipe(), kPageAddress);
-  if (!link.value) Say("the picture has no link: " + InEnglish(link.problem));
-  return std::move(link.value);
+  return std::move(std::get<std::string>(link));
 }
 
 // Puts the outputs in place, all of them or none: the last dots of the trace, however the last
@@ -341,7 +339,7 @@ int Render(const RenderOptions& options, StopOnSignals& signals, bool& outputsWr
   }
   // A link that cannot be made is an output that cannot be written: none is put in place.
   std::optional<std::string> link;
-  if (options.link && !(link = LinkOfPicture(drawing, job))) return kExitFailure;
+  if (options.link && !(link = LinkOfPicture(drawing))) return kExitFailure;
   CommitOutputs(outputs, drawing, job, signals, link, outputsWritten);
   if (signals.received() != 0) return kExitFailure;
   return kExitDrawn;

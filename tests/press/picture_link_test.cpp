@@ -11,6 +11,7 @@
 #include "canvas/raster_canvas.h"
 #include "failure/failure_words.h"
 #include "press/drawing.h"
+#include "support/press_records.h"
 
 namespace plant {
 namespace {
@@ -19,14 +20,7 @@ constexpr std::string_view kReader = "plant-render 1.0.0";
 const std::string kExample =
     "#plant=1&area=800x560&scale=1&presses=2d:43200.25*44926~5s17~1f3:43200.25*5,+1*18&n=3";
 
-PressRecord Press(double crowns, PressEnding ending, std::uint64_t at, std::vector<ClockRun> clock) {
-  PressRecord press;
-  press.IterationCount = crowns;
-  press.ending = ending;
-  (ending == PressEnding::kStopped ? press.stoppedAtCheckpoint : press.failedAtAccess) = at;
-  press.clock = std::move(clock);
-  return press;
-}
+using testing::Press;
 
 float Above(float seconds, int steps) {
   for (int i = 0; i < steps; ++i) seconds = std::nextafter(seconds, 86400.0f);

@@ -12,20 +12,14 @@
 
 #include "failure/failure_words.h"
 #include "support/latin_words.h"
+#include "support/press_records.h"
 
 namespace plant {
 namespace {
 
 const std::string kHead = "plant recipe 1\nprogram plant 1.1.0\ncanvas 1366x768 scale 2\n";
 
-PressRecord Press(double crowns, PressEnding ending, std::uint64_t at, std::vector<ClockRun> clock) {
-  PressRecord press;
-  press.IterationCount = crowns;
-  press.ending = ending;
-  (ending == PressEnding::kStopped ? press.stoppedAtCheckpoint : press.failedAtAccess) = at;
-  press.clock = std::move(clock);
-  return press;
-}
+using testing::Press;
 
 // The exact text is what old pictures hold: it must not drift, and must read back as written.
 TEST(Recipe, WritesTheDocumentedText) {
