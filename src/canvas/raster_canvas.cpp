@@ -15,6 +15,16 @@ constexpr double kTwipsPerLogicalPixel = 15.0;
 
 constexpr int kMostStampPixels = 1024;
 
+// The single nearest `value` on the side towards minus (or plus) infinity.
+float SingleAtMost(double value) {
+  const float single = static_cast<float>(value);
+  return single > value ? std::nextafter(single, -INFINITY) : single;
+}
+float SingleAtLeast(double value) {
+  const float single = static_cast<float>(value);
+  return single < value ? std::nextafter(single, INFINITY) : single;
+}
+
 template <bool kShared>
 inline void Put(RasterCanvas::Pixel* pixel, RasterCanvas::Pixel value) {
   if constexpr (kShared) {
@@ -27,20 +37,31 @@ inline void Put(RasterCanvas::Pixel* pixel, RasterCanvas::Pixel value) {
 }  // namespace
 
 RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, double scale)
-    : width_(0),
+    : RasterCanvas(logicalWidth, logicalHeight, WholeView(std::max(logicalWidth, 1), std::max(logicalHeight, 1), scale)) {}
+
+RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, const View& view)
+    : view_(view),
+      left_(view.left),
+      top_(view.top),
+      width_(0),
       height_(0),
-      scale_(scale),
-      twipsPerPixel_(kTwipsPerLogicalPixel / scale),
-      pixelsPerTwip_(scale / kTwipsPerLogicalPixel) {
+      scale_(view.scale),
+      twipsPerPixel_(kTwipsPerLogicalPixel / view.scale),
+      pixelsPerTwip_(view.scale / kTwipsPerLogicalPixel) {
   // Written so that a NaN scale is refused too.
-  if (!(scale >= kLeastScale && scale <= kMostScale)) throw std::invalid_argument("a canvas scale must be 0.1 to 8");
-  const double width = DeviceSide(logicalWidth, scale), height = DeviceSide(logicalHeight, scale);
+  if (!(scale_ >= kLeastScale && scale_ <= kMostScale)) throw std::invalid_argument("a canvas scale must be 0.1 to 64");
+  const double width = plant::DeviceSide(logicalWidth, scale_), height = plant::DeviceSide(logicalHeight, scale_);
   if (logicalWidth < 1 || logicalHeight < 1 || width < 1 || height < 1 || width > kMostPixelsASide ||
       height > kMostPixelsASide) {
-    throw std::invalid_argument("a canvas side must be 1 to 32767 device pixels");
+    throw std::invalid_argument("a picture side must be 1 to 2147483647 device pixels");
   }
-  width_ = static_cast<int>(width);
-  height_ = static_cast<int>(height);
+  if (view.width < 1 || view.height < 1 || view.left < 0 || view.top < 0 || view.width > width - view.left ||
+      view.height > height - view.top) {
+    throw std::invalid_argument("a view must be a rectangle inside its picture");
+  }
+  if (view.width > kMostPixelsHeld / view.height) throw std::invalid_argument("a view may hold 268435456 pixels at most");
+  width_ = static_cast<int>(view.width);
+  height_ = static_cast<int>(view.height);
   // Fresh zero pages from the system are white already. They are all mapped at once: faulting
   // them in one at a time while the outlines are drawn cost the plant body 2 to 3 ms more.
   bytes_ = static_cast<std::size_t>(width_) * height_;
@@ -90,16 +111,17 @@ void RasterCanvas::SetPenWidth(std::int16_t width) {
       stampOffsets_.push_back(static_cast<std::ptrdiff_t>(row) * width_ + column);
     }
   }
-  // Conservative bounds: one stamp plus one pixel beyond the edges, in twips.
+  // Conservative bounds: one stamp plus one pixel beyond the view's edges, in twips, rounded
+  // outwards to singles.
   const double margin = (stampSize_ + 1) * twipsPerPixel_;
-  visibleLeft_ = static_cast<float>(-margin);
-  visibleTop_ = static_cast<float>(-margin);
-  visibleRight_ = static_cast<float>(width_ * twipsPerPixel_ + margin);
-  visibleBottom_ = static_cast<float>(height_ * twipsPerPixel_ + margin);
+  visibleLeft_ = SingleAtMost(static_cast<double>(left_) * twipsPerPixel_ - margin);
+  visibleTop_ = SingleAtMost(static_cast<double>(top_) * twipsPerPixel_ - margin);
+  visibleRight_ = SingleAtLeast(static_cast<double>(left_ + width_) * twipsPerPixel_ + margin);
+  visibleBottom_ = SingleAtLeast(static_cast<double>(top_ + height_) * twipsPerPixel_ + margin);
 }
 
 template <bool kShared>
-void RasterCanvas::Stamp(int left, int top) {
+void RasterCanvas::Stamp(std::int64_t left, std::int64_t top) {
   const Pixel colour = colour_;  // a local: stores through the pixel pointer cannot change it
   Pixel* const pixels = pixels_.get();
   if (left >= 0 && top >= 0 && left + stampSize_ <= width_ && top + stampSize_ <= height_) {
@@ -108,20 +130,20 @@ void RasterCanvas::Stamp(int left, int top) {
     for (const std::ptrdiff_t offset : stampOffsets_) Put<kShared>(origin + offset, colour);
     return;
   }
-  const int rowBegin = std::max(0, -top);
-  const int rowEnd = std::min(stampSize_, height_ - top);
-  for (int row = rowBegin; row < rowEnd; ++row) {
+  const std::int64_t rowBegin = std::max<std::int64_t>(0, -top);
+  const std::int64_t rowEnd = std::min<std::int64_t>(stampSize_, height_ - top);
+  for (std::int64_t row = rowBegin; row < rowEnd; ++row) {
     const StampRow span = stampRows_[row];
-    const int columnBegin = std::max(left + span.first, 0);
-    const int columnEnd = std::min(left + span.end, width_);
+    const std::int64_t columnBegin = std::max<std::int64_t>(left + span.first, 0);
+    const std::int64_t columnEnd = std::min<std::int64_t>(left + span.end, width_);
     Pixel* line = pixels + static_cast<std::ptrdiff_t>(top + row) * width_;
-    for (int column = columnBegin; column < columnEnd; ++column) Put<kShared>(line + column, colour);
+    for (std::int64_t column = columnBegin; column < columnEnd; ++column) Put<kShared>(line + column, colour);
   }
 }
 
 void RasterCanvas::FreeMemory::operator()(Pixel* pixels) const { munmap(pixels, bytes); }
 
-template void RasterCanvas::Stamp<false>(int, int);
-template void RasterCanvas::Stamp<true>(int, int);
+template void RasterCanvas::Stamp<false>(std::int64_t, std::int64_t);
+template void RasterCanvas::Stamp<true>(std::int64_t, std::int64_t);
 
 }  // namespace plant

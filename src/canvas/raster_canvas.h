@@ -8,6 +8,7 @@
 
 #include "canvas/palette.h"
 #include "canvas/relaxed_store.h"
+#include "canvas/view.h"
 
 namespace plant {
 
@@ -18,6 +19,11 @@ namespace plant {
 // device pixels a twip) less half the stamp, to the nearest pixel; width 1 at scale 1 is exactly one
 // pixel. What falls outside is clipped; a point far outside costs four comparisons.
 //
+// The canvas holds a view of the picture (see View): the whole, or one rectangle of it. Every dot is
+// placed on the whole picture by the rule above, then the rectangle's corner is subtracted, so a
+// view's pixels are exactly those of the whole picture there, at any depth; its memory is the
+// rectangle's.
+//
 // A pixel is one byte: 15 minus the palette index of its colour. White is then 0, so the canvas
 // starts as zeroed memory straight from the system, with nothing to clear.
 class RasterCanvas {
@@ -25,18 +31,21 @@ class RasterCanvas {
   using Pixel = std::uint8_t;
   static constexpr Pixel kWhite = 0;
   static constexpr int kPaletteSize = 16;
-  // Device pixels a side at most: positions stay far inside int, with room for the floor shift.
-  static constexpr int kMostPixelsASide = 32767;
+  // Device pixels a side of the picture at most, as a PNG allows: positions are 64-bit integers, with
+  // room for the floor shift.
+  static constexpr std::int64_t kMostPixelsASide = 2147483647;
+  // Pixels a canvas holds at most (256 MiB).
+  static constexpr std::int64_t kMostPixelsHeld = std::int64_t{1} << 28;
   static constexpr Pixel PixelOf(std::int16_t paletteIndex) { return static_cast<Pixel>(15 - paletteIndex); }
   static Rgb ColourOf(Pixel pixel) { return PaletteColour(static_cast<std::int16_t>(15 - pixel)); }
 
   static constexpr double kLeastScale = 0.1;
-  static constexpr double kMostScale = 8;
+  static constexpr double kMostScale = 64;
 
-  // Device pixels for a side of `logical` pixels, as the canvas takes them: round(logical * scale).
-  static double DeviceSide(double logical, double scale) { return std::round(logical * scale); }
-
+  // The whole picture of logicalWidth x logicalHeight logical pixels at `scale`.
   RasterCanvas(int logicalWidth, int logicalHeight, double scale = 1);
+  // Only `view` of it: a rectangle wholly inside the picture.
+  RasterCanvas(int logicalWidth, int logicalHeight, const View& view);
 
   void SetPenWidth(std::int16_t width);
   void SetPenColour(Rgb colour) {
@@ -64,18 +73,19 @@ class RasterCanvas {
     }
     // Locals: a pixel written through a byte pointer may alias anything the canvas holds, and
     // the compiler would read every setting again after each.
-    const float left = visibleLeft_, right = visibleRight_, top = visibleTop_, bottom = visibleBottom_;
+    const float leftmost = visibleLeft_, rightmost = visibleRight_, topmost = visibleTop_, bottommost = visibleBottom_;
     const double perTwip = pixelsPerTwip_, shift = stampShift_;
-    const unsigned columns = wholeColumns_, rows = wholeRows_;
+    const std::uint64_t columns = wholeColumns_, rows = wholeRows_;
+    const std::int64_t left = left_, top = top_;
     const std::ptrdiff_t width = width_;
     Pixel* const pixels = pixels_.get();
     const Pixel colour = colour_;
     for (std::size_t i = 0; i < n; ++i) {
       const float x = xs[i], y = ys[i];
-      if (!(x > left && x < right && y > top && y < bottom)) continue;
-      const int column = static_cast<int>(x * perTwip + shift) - kFloorShift;
-      const int row = static_cast<int>(y * perTwip + shift) - kFloorShift;
-      if (static_cast<unsigned>(column) < columns && static_cast<unsigned>(row) < rows) {
+      if (!(x > leftmost && x < rightmost && y > topmost && y < bottommost)) continue;
+      const std::int64_t column = static_cast<std::int64_t>(x * perTwip + shift) - kFloorShift - left;
+      const std::int64_t row = static_cast<std::int64_t>(y * perTwip + shift) - kFloorShift - top;
+      if (static_cast<std::uint64_t>(column) < columns && static_cast<std::uint64_t>(row) < rows) {
         StoreRelaxed(pixels[row * width + column], colour);
       }
     }
@@ -87,11 +97,16 @@ class RasterCanvas {
 
   RasterCanvas& raster() { return *this; }
   double pixelsPerTwip() const { return pixelsPerTwip_; }  // the scale over 15
-  int width() const { return width_; }    // device pixels
-  int height() const { return height_; }  // device pixels
+  const View& view() const { return view_; }
+  // The view's rectangle: device pixels, its top-left corner left() and top() on the picture's.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::int64_t left() const { return left_; }
+  std::int64_t top() const { return top_; }
   // Rows of pixels, top row first, width() pixels each.
   const Pixel* pixels() const { return pixels_.get(); }
   Pixel* pixels() { return pixels_.get(); }
+  // Of the view, counted from its own top-left corner.
   Pixel pixel(int column, int row) const { return pixels_.get()[static_cast<std::size_t>(row) * width_ + column]; }
   Rgb colour(int column, int row) const { return ColourOf(pixel(column, row)); }
 
@@ -114,12 +129,12 @@ class RasterCanvas {
   void Plot(float x, float y) {
     if (!CouldShow(x, y)) return;
     // The stamp's top-left device pixel: the dot's centre, less half its size, to the nearest pixel.
-    const int column = static_cast<int>(x * pixelsPerTwip_ + stampShift_) - kFloorShift;
-    const int row = static_cast<int>(y * pixelsPerTwip_ + stampShift_) - kFloorShift;
+    const std::int64_t column = static_cast<std::int64_t>(x * pixelsPerTwip_ + stampShift_) - kFloorShift - left_;
+    const std::int64_t row = static_cast<std::int64_t>(y * pixelsPerTwip_ + stampShift_) - kFloorShift - top_;
     // A dot of one pixel, as almost every dot of the leaves is, and the blossoms' disc of four
     // wholly inside, here rather than behind a call.
     if (stampSize_ == 1 || (!kShared && stampSize_ == 4)) {
-      if (static_cast<unsigned>(column) < wholeColumns_ && static_cast<unsigned>(row) < wholeRows_) {
+      if (static_cast<std::uint64_t>(column) < wholeColumns_ && static_cast<std::uint64_t>(row) < wholeRows_) {
         Pixel* pixel = pixels_.get() + static_cast<std::ptrdiff_t>(row) * width_ + column;
         if (stampSize_ == 1) {
           if constexpr (kShared) {
@@ -149,13 +164,15 @@ class RasterCanvas {
   }
   // A stamp from its top-left device pixel, clipped to the canvas.
   template <bool kShared>
-  void Stamp(int left, int top);
+  void Stamp(std::int64_t left, std::int64_t top);
 
   // Pixel positions are floored by truncating a shifted value: every point that reaches a stamp
   // lies within a stamp of the canvas, and sides and stamps are bounded, so the shifted value is
   // positive and truncation is floor. (The baseline x86-64 has no floor instruction.)
   static constexpr int kFloorShift = 65536;
 
+  View view_;
+  std::int64_t left_, top_;
   int width_;
   int height_;
   double scale_;
@@ -174,7 +191,7 @@ class RasterCanvas {
   double stampShift_ = 0;  // from a dot's centre to its stamp's top-left corner, plus the floor shift
   // The left columns and top rows at which a stamp lies wholly inside: 0 up to these, not
   // included; none on a canvas narrower or shorter than the stamp.
-  unsigned wholeColumns_ = 0, wholeRows_ = 0;
+  std::uint64_t wholeColumns_ = 0, wholeRows_ = 0;
   std::vector<StampRow> stampRows_;
   std::vector<std::ptrdiff_t> stampOffsets_;  // every pixel of the stamp, from its top-left corner
   // A point must lie strictly inside these bounds (twips) for any part of its dot to show.

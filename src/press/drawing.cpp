@@ -19,7 +19,7 @@ PressAsked AskedBy(std::string_view answer) {
   return {PressResult::kDrawn, validated.IterationCount};
 }
 
-void Drawing::SetUp(PressContext& context, const PressSettings& settings) const {
+void Drawing::SetUp(PressContext& context, const PressSettings& settings) {
   if (settings.frozenClock) context.clock = Clock::Frozen(*settings.frozenClock);
   context.stop = settings.stop;
   context.scratchDirectory = settings.scratchDirectory;

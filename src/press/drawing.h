@@ -88,22 +88,23 @@ class Drawing {
   template <Canvas C>
   ReplayOutcome Replay(C& canvas, const Recipe& recipe, const std::string& name, const PressSettings& settings) {
     Generator generator;
-    ReplayOutcome replayed;
-    for (std::size_t n = 0; n < recipe.presses.size(); ++n) {
-      const PressRecord& record = recipe.presses[n];
-      if (settings.onPress) settings.onPress(n, CrownsReached(record));
-      PressContext context(generator);
-      SetUp(context, settings);
-      ReplayInto(context, record);
-      replayed.last = DrawPlant(canvas, record.IterationCount, context);
-      replayed.failure = ReplayFailure(record, replayed.last, context.clock, name, n);
-      if (replayed.failure) return replayed;
-    }
+    ReplayOutcome replayed = DrawRecipe(canvas, recipe, name, settings, generator);
+    if (replayed.failure) return replayed;
     generator_ = generator;
     recipe_.canvas = recipe.canvas;
     recipe_.presses = recipe.presses;
     recipeLost_.reset();
     return replayed;
+  }
+
+  // Draws this picture again, exactly, onto `canvas`: a view of it (see View) at any scale, the
+  // window's zoom, a band of a poster. The canvas is of the recipe's logical size. Nothing here
+  // changes. Where the recipe is lost, nothing is drawn, and the failure says why.
+  template <Canvas C>
+  ReplayOutcome DrawAgain(C& canvas, const PressSettings& settings) const {
+    if (recipeLost_) return {*recipeLost_};
+    Generator generator;
+    return DrawRecipe(canvas, recipe_, {}, settings, generator);
   }
 
   // Goes on from a press ended outright at a checkpoint (the page ends its worker to stop one): the
@@ -124,7 +125,23 @@ class Drawing {
   bool recipeKept() const { return !recipeLost_; }
 
  private:
-  void SetUp(PressContext& context, const PressSettings& settings) const;
+  template <Canvas C>
+  static ReplayOutcome DrawRecipe(C& canvas, const Recipe& recipe, const std::string& name, const PressSettings& settings,
+                                  Generator& generator) {
+    ReplayOutcome replayed;
+    for (std::size_t n = 0; n < recipe.presses.size(); ++n) {
+      const PressRecord& record = recipe.presses[n];
+      if (settings.onPress) settings.onPress(n, CrownsReached(record));
+      PressContext context(generator);
+      SetUp(context, settings);
+      ReplayInto(context, record);
+      replayed.last = DrawPlant(canvas, record.IterationCount, context);
+      replayed.failure = ReplayFailure(record, replayed.last, context.clock, name, n);
+      if (replayed.failure) return replayed;
+    }
+    return replayed;
+  }
+  static void SetUp(PressContext& context, const PressSettings& settings);
   void LoseRecipe();
   static std::optional<Failure> ReplayFailure(const PressRecord& record, const PressOutcome& outcome,
                                               const Clock& clock, const std::string& name, std::size_t n);

@@ -20,7 +20,12 @@ namespace plant {
 class GrowthCanvas {
  public:
   explicit GrowthCanvas(RasterCanvas& raster)
-      : raster_(raster), pixelsPerTwip_(raster.pixelsPerTwip()), columns_(raster.width()), rows_(raster.height()) {}
+      : raster_(raster),
+        pixelsPerTwip_(raster.pixelsPerTwip()),
+        left_(static_cast<double>(raster.left())),
+        top_(static_cast<double>(raster.top())),
+        columns_(raster.width()),
+        rows_(raster.height()) {}
 
   // Marks at which `onMark(count)` is told; none until set.
   void SetMarks(std::uint64_t every, std::function<void(std::uint64_t)> onMark) {
@@ -36,7 +41,7 @@ class GrowthCanvas {
   }
   void SetPenColour(Rgb colour) { raster_.SetPenColour(colour); }
   void PlotPoint(float x, float y) {
-    const double column = x * pixelsPerTwip_, row = y * pixelsPerTwip_;
+    const double column = x * pixelsPerTwip_ - left_, row = y * pixelsPerTwip_ - top_;
     // Written so that a NaN lands outside too.
     if (!(column >= 0 && column < columns_ && row >= 0 && row < rows_)) {
       raster_.PlotPoint(x, y);
@@ -60,6 +65,7 @@ class GrowthCanvas {
 
   RasterCanvas& raster_;
   const double pixelsPerTwip_;
+  const double left_, top_;  // the view's corner on the picture
   const int columns_, rows_;
   std::uint64_t area_ = 1;
   std::uint64_t count_ = 0;

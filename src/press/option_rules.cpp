@@ -20,7 +20,7 @@ std::optional<Number> WholeText(std::string_view text) {
   return value;
 }
 
-constexpr const char* kScaleWords = "--scale takes a number from 0.1 to 8, such as 1, 1.5 or 2.625";
+constexpr const char* kScaleWords = "--scale takes a number from 0.1 to 64, such as 1, 1.5 or 2.625";
 
 }  // namespace
 
@@ -63,8 +63,8 @@ std::string ScaleText(double scale) {
 }
 
 bool HasDevicePixels(long long width, long long height, double scale) {
-  return RasterCanvas::DeviceSide(static_cast<double>(width), scale) >= 1 &&
-         RasterCanvas::DeviceSide(static_cast<double>(height), scale) >= 1;
+  return DeviceSide(static_cast<double>(width), scale) >= 1 &&
+         DeviceSide(static_cast<double>(height), scale) >= 1;
 }
 
 std::string CanvasSizeProblem(long long width, long long height, double scale) {
@@ -72,8 +72,8 @@ std::string CanvasSizeProblem(long long width, long long height, double scale) {
   if (!IsScale(scale)) return kScaleWords;
   if (!HasDevicePixels(width, height, scale)) return "--size times --scale must make at least one pixel a side";
   // In double, exactly enough: the sides are compared with limits far below 2^53.
-  const double deviceWidth = RasterCanvas::DeviceSide(static_cast<double>(width), scale);
-  const double deviceHeight = RasterCanvas::DeviceSide(static_cast<double>(height), scale);
+  const double deviceWidth = DeviceSide(static_cast<double>(width), scale);
+  const double deviceHeight = DeviceSide(static_cast<double>(height), scale);
   if (deviceWidth > kMostPixelsASide || deviceHeight > kMostPixelsASide || deviceWidth * deviceHeight > kMostPixels) {
     return "--size times --scale may reach 32767 pixels a side and 268435456 pixels in all";
   }

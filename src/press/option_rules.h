@@ -13,12 +13,13 @@ namespace plant {
 
 // The canvas is held in memory whole, a byte a pixel: at most 32767 device pixels a side, as the
 // canvas itself allows, and 2^28 pixels (256 MiB).
-inline constexpr long long kMostPixelsASide = RasterCanvas::kMostPixelsASide;
+inline constexpr long long kMostPixelsASide = 32767;
 inline constexpr long long kMostPixels = 1LL << 28;
 // Device pixels to a logical pixel: from a phone fitting the 800x560 drawing area into 80 pixels
-// across to eight times sharper, any number between, not only whole ones.
+// across to 64 times sharper (a blossom's petals on a screen), any number between, not only whole
+// ones.
 inline constexpr double kLeastScale = RasterCanvas::kLeastScale;
-inline constexpr int kMostScale = 8;
+inline constexpr int kMostScale = 64;
 static_assert(kMostScale == RasterCanvas::kMostScale);
 
 template <class T>

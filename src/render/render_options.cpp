@@ -52,7 +52,7 @@ struct CommandLine {
     app.add_option("--clock", clock, "Freeze the clock at SECONDS since midnight")->option_text("SECONDS");
     app.add_option("--size", size, "Canvas size in logical pixels of 15 twips (default 1024x768)")->option_text("WxH");
     app.add_option("--scale", scale,
-                   "Device pixels to a logical pixel, pen widths likewise: a number from 0.1 to 8, such as 1.5 "
+                   "Device pixels to a logical pixel, pen widths likewise: a number from 0.1 to 64, such as 1.5 "
                    "(default 1)")
         ->option_text("N");
     app.add_option("-o,--output", options.output, "Write the picture to FILE as PNG (- for standard output)")

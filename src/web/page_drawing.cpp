@@ -55,8 +55,8 @@ PressSettings ShowingFrames(const RasterCanvas& canvas, CanvasSize size, const F
 // the picture painted, a frame on its way): a picture past these is refused before it is drawn,
 // where the renderer would draw it. A 4K screen's picture at twice its size still passes.
 std::optional<Failure> BeyondThePage(const CanvasSize& size, const std::string& name) {
-  const auto width = static_cast<long long>(RasterCanvas::DeviceSide(size.width, size.scale));
-  const auto height = static_cast<long long>(RasterCanvas::DeviceSide(size.height, size.scale));
+  const auto width = static_cast<long long>(DeviceSide(size.width, size.scale));
+  const auto height = static_cast<long long>(DeviceSide(size.height, size.scale));
   if (width > PageDrawing::kMostPixelsASide || height > PageDrawing::kMostPixelsASide) {
     return OwnFailure(Action::kReadPicture, name, Reason::kTooManyPixelsASide, PageDrawing::kMostPixelsASide);
   }

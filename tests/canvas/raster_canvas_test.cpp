@@ -192,11 +192,10 @@ TEST(RasterCanvas, ClipsDotsWiderThanTheCanvas) {
 TEST(RasterCanvas, RefusesSizesItCannotHold) {
   EXPECT_THROW(RasterCanvas(0, 10), std::invalid_argument);
   EXPECT_THROW(RasterCanvas(10, 10, 0), std::invalid_argument);
-  EXPECT_THROW(RasterCanvas(16384, 10, 2), std::invalid_argument);  // 32768 device pixels across
-  EXPECT_THROW(RasterCanvas(21845, 10, 1.5), std::invalid_argument);  // 32767.5, rounded up to 32768
-  EXPECT_NO_THROW(RasterCanvas(21844, 1, 1.5));
+  EXPECT_THROW(RasterCanvas(16384, 16385), std::invalid_argument);  // one pixel more than a canvas holds
+  EXPECT_NO_THROW(RasterCanvas(16384, 16384));
   EXPECT_THROW(RasterCanvas(4, 4, 0.1), std::invalid_argument);  // 0.4 is no pixel
-  for (const double scale : {0.09, 8.01, double(NAN)}) EXPECT_THROW(RasterCanvas(10, 10, scale), std::invalid_argument);
+  for (const double scale : {0.09, 64.01, double(NAN)}) EXPECT_THROW(RasterCanvas(10, 10, scale), std::invalid_argument);
   RasterCanvas canvas(10, 10);
   EXPECT_THROW(canvas.SetPenWidth(0), std::invalid_argument);
   // A stamp is at most 1024 device pixels across, whatever the scale.

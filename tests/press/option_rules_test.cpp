@@ -50,7 +50,7 @@ TEST(OptionRules, CanvasSizesAndScales) {
       {"21844x1", 1.5, ""},
       {"21845x1", 1.5, "32767 pixels a side"},  // 32767.5 rounds up
       {"8000x8000", 2.625, "268435456 pixels in all"},
-      {"1024x768", 0.05, "from 0.1 to 8"},
+      {"1024x768", 0.05, "from 0.1 to 64"},
   };
   for (const auto& c : cases) {
     const Checked<CanvasSize> size = ParseSize(c.size, c.scale);
@@ -59,7 +59,7 @@ TEST(OptionRules, CanvasSizesAndScales) {
   }
   for (const char* bad : {"0", "9", "x", "", "0.09", "8.001", "nan", "inf", "-1.5", "+1.5", " 1.5", "1.5 ", "1,5", "1.5x"}) {
     EXPECT_FALSE(ParseScale(bad).value) << bad;
-    EXPECT_NE(ParseScale(bad).refusal.find("--scale takes a number from 0.1 to 8"), std::string::npos) << bad;
+    EXPECT_NE(ParseScale(bad).refusal.find("--scale takes a number from 0.1 to 64"), std::string::npos) << bad;
   }
   const struct {
     std::string text;

@@ -151,7 +151,7 @@ TEST(PictureLink, BadLinksAreSaidInTheirOwnTerms) {
       {"#plant=1&area=800x560&scale=1e9&presses=&n=0",
        "The link's canvas: the canvas scale \"1e9\" is not a number in its shortest form."},
       {"#plant=1&area=800x560&scale=1e+09&presses=&n=0",
-       "The link's canvas: the canvas breaks a rule (--scale takes a number from 0.1 to 8)."},
+       "The link's canvas: the canvas breaks a rule (--scale takes a number from 0.1 to 64)."},
       // A press's numbers.
       {WithPresses("2.5d"),
        "The link's press 1: the crown count \"2.5\" is not a whole number of at least 1 in its shortest form."},

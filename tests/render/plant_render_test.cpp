@@ -201,7 +201,7 @@ TEST(PlantRender, ScaleDrawsAtHigherResolution) {
   int green = 0;
   for (int x = (3800 - 225) * 3 / 15; x < (3800 + 225) * 3 / 15; ++x) green += three.pixels[row * 1200 + x] == 0xFF00FF00u;
   EXPECT_EQ(green, 24);
-  EXPECT_EQ(Render(common + temporary.File("x.png") + " --scale 9").status, 2);
+  EXPECT_EQ(Render(common + temporary.File("x.png") + " --scale 65").status, 2);
 }
 
 // Every PNG carries its recipe, and --replay draws the picture again from it alone: a live press
