@@ -6,23 +6,38 @@
 
 namespace plant {
 
-void WriteCanvasPng(std::FILE* file, const RasterCanvas& canvas, const PngMetadata& metadata) {
+namespace {
+
+void WriteRows(std::FILE* file, int width, int height, const PngRowSource& rows, const PngMetadata& metadata) {
   std::array<Rgb, RasterCanvas::kPaletteSize> palette;
   for (int pixel = 0; pixel < RasterCanvas::kPaletteSize; ++pixel) {
     palette[pixel] = RasterCanvas::ColourOf(static_cast<RasterCanvas::Pixel>(pixel));
   }
   PngLayout layout;
-  layout.width = canvas.width();
-  layout.height = canvas.height();
+  layout.width = width;
+  layout.height = height;
   layout.palette = palette;
+  WritePng(file, layout, rows, metadata);
+}
+
+PngRowSource RowsOf(const RasterCanvas& canvas) {
   const std::size_t rowBytes = static_cast<std::size_t>(canvas.width());
-  WritePng(file, layout,
-           [&](int y, std::uint8_t* row) { std::memcpy(row, canvas.pixels() + rowBytes * y, rowBytes); }, metadata);
+  return [&canvas, rowBytes](int y, std::uint8_t* row) { std::memcpy(row, canvas.pixels() + rowBytes * y, rowBytes); };
+}
+
+}  // namespace
+
+void WriteCanvasPng(std::FILE* file, const RasterCanvas& canvas, const PngMetadata& metadata) {
+  WriteRows(file, canvas.width(), canvas.height(), RowsOf(canvas), metadata);
 }
 
 void WriteCanvasPng(OutputFile& file, const RasterCanvas& canvas, const PngMetadata& metadata) {
+  WriteCanvasRowsPng(file, canvas.width(), canvas.height(), RowsOf(canvas), metadata);
+}
+
+void WriteCanvasRowsPng(OutputFile& file, int width, int height, const PngRowSource& rows, const PngMetadata& metadata) {
   try {
-    WriteCanvasPng(file.stream(), canvas, metadata);
+    WriteRows(file.stream(), width, height, rows, metadata);
   } catch (const Failed& failed) {
     Failure named = failed.failure();
     named.path = file.target();

@@ -14,6 +14,9 @@ namespace plant {
 void WriteCanvasPng(std::FILE* file, const RasterCanvas& canvas, const PngMetadata& metadata);
 // The same into an output file; a failure names the file.
 void WriteCanvasPng(OutputFile& file, const RasterCanvas& canvas, const PngMetadata& metadata);
+// A picture of width x height device pixels in the canvas's palette, its rows (a pixel a byte, as
+// the canvas holds them) from `rows`, top row first; a failure names the file.
+void WriteCanvasRowsPng(OutputFile& file, int width, int height, const PngRowSource& rows, const PngMetadata& metadata);
 
 
 }  // namespace plant

@@ -74,8 +74,41 @@ std::string CanvasSizeProblem(long long width, long long height, double scale) {
   // In double, exactly enough: the sides are compared with limits far below 2^53.
   const double deviceWidth = DeviceSide(static_cast<double>(width), scale);
   const double deviceHeight = DeviceSide(static_cast<double>(height), scale);
-  if (deviceWidth > kMostPixelsASide || deviceHeight > kMostPixelsASide || deviceWidth * deviceHeight > kMostPixels) {
-    return "--size times --scale may reach 32767 pixels a side and 268435456 pixels in all";
+  if (deviceWidth > kMostPixelsASide || deviceHeight > kMostPixelsASide) {
+    return "--size times --scale may reach 2147483647 pixels a side";
+  }
+  return {};
+}
+
+std::string HeldWholeProblem(const CanvasSize& canvas) {
+  const View whole = WholeView(canvas.width, canvas.height, canvas.scale);
+  if (whole.width > kMostPixelsASideHeld || whole.height > kMostPixelsASideHeld || whole.width * whole.height > kMostPixelsHeld) {
+    return "its frames are held whole: --size times --scale may reach 32767 pixels a side and 268435456 pixels in all";
+  }
+  return {};
+}
+
+Checked<View> ParseView(std::string_view text, double scale) {
+  constexpr const char* kWords = "--view takes X,Y,WxH in device pixels: the top-left corner, then the size";
+  const std::size_t first = text.find(','), second = first == std::string_view::npos ? first : text.find(',', first + 1);
+  if (second == std::string_view::npos) return {std::nullopt, kWords};
+  const std::string_view size = text.substr(second + 1);
+  const std::size_t cross = size.find('x');
+  const std::optional<long long> left = WholeText<long long>(text.substr(0, first));
+  const std::optional<long long> top = WholeText<long long>(text.substr(first + 1, second - first - 1));
+  const std::optional<long long> width = cross == std::string_view::npos ? std::nullopt : WholeText<long long>(size.substr(0, cross));
+  const std::optional<long long> height = cross == std::string_view::npos ? std::nullopt : WholeText<long long>(size.substr(cross + 1));
+  if (!left || !top || !width || !height || *width < 1 || *height < 1) return {std::nullopt, kWords};
+  return {View{scale, *left, *top, *width, *height}, {}};
+}
+
+std::string ViewProblem(const View& view, const CanvasSize& canvas) {
+  const View whole = WholeView(canvas.width, canvas.height, view.scale);
+  if (view.left < 0 || view.top < 0 || view.left >= whole.width || view.top >= whole.height ||
+      view.width > whole.width - view.left || view.height > whole.height - view.top) {
+    return "--view " + std::to_string(view.left) + "," + std::to_string(view.top) + "," + std::to_string(view.width) + "x" +
+           std::to_string(view.height) + " must lie inside the picture, " + std::to_string(whole.width) + "x" +
+           std::to_string(whole.height) + " device pixels at --scale " + ScaleText(view.scale);
   }
   return {};
 }

@@ -5,16 +5,19 @@
 #include <string_view>
 
 #include "canvas/raster_canvas.h"
+#include "canvas/view.h"
 
 namespace plant {
 
 // What a clock, a canvas size and a scale must be, wherever they come from: either program's
 // command line or a picture's recipe. Each check gives the value, or the words of the refusal.
 
-// The canvas is held in memory whole, a byte a pixel: at most 32767 device pixels a side, as the
-// canvas itself allows, and 2^28 pixels (256 MiB).
-inline constexpr long long kMostPixelsASide = 32767;
-inline constexpr long long kMostPixels = 1LL << 28;
+// A picture may have up to 2^31 - 1 device pixels a side, as a PNG may: what does not fit in memory
+// is drawn a band at a time. What must be held whole (an animation's frames) keeps to 32767 a side and
+// 2^28 pixels (256 MiB, a byte a pixel).
+inline constexpr long long kMostPixelsASide = RasterCanvas::kMostPixelsASide;
+inline constexpr long long kMostPixelsASideHeld = 32767;
+inline constexpr long long kMostPixelsHeld = RasterCanvas::kMostPixelsHeld;
 // Device pixels to a logical pixel: from a phone fitting the 800x560 drawing area into 80 pixels
 // across to 64 times sharper (a blossom's petals on a screen), any number between, not only whole
 // ones.
@@ -61,9 +64,16 @@ Checked<double> ParseScale(std::string_view text);
 bool IsScale(double scale);  // false for NaN
 // The shortest text that reads back as the scale: "2" for a whole one, "1.5", "2.625".
 std::string ScaleText(double scale);
-// Whether a canvas of this size and scale can be held: empty if it can, the refusal if not. The
-// limits hold for its device pixels, RasterCanvas::DeviceSide of each side.
+// Whether a picture of this size and scale can be drawn: empty if it can, the refusal if not. The
+// limits hold for its device pixels, DeviceSide of each side.
 std::string CanvasSizeProblem(long long width, long long height, double scale);
+// Whether it can be held in memory whole, as an animation's frames are: empty if it can.
+std::string HeldWholeProblem(const CanvasSize& canvas);
+// "X,Y,WxH": a rectangle of device pixels, its top-left corner (X, Y) from the picture's, at a
+// scale given apart; or the refusal. Whether it lies inside a picture is ViewProblem's to say.
+Checked<View> ParseView(std::string_view text, double scale);
+// Whether `view` lies inside the picture of `canvas` at the view's scale, and a canvas holds it.
+std::string ViewProblem(const View& view, const CanvasSize& canvas);
 // Whether the sides are at least one device pixel each at this scale.
 bool HasDevicePixels(long long width, long long height, double scale);
 

@@ -95,9 +95,7 @@ RecipeProblem CanvasRuleBroken(long long width, long long height, double scale) 
   if (width < 1 || height < 1) return Problem(RecipeFault::kCanvasEmpty);
   if (!IsScale(scale)) return Problem(RecipeFault::kCanvasScaleRange, {}, kMostScale);
   if (!HasDevicePixels(width, height, scale)) return Problem(RecipeFault::kCanvasNoPixels);
-  RecipeProblem problem = Problem(RecipeFault::kCanvasTooLarge, {}, kMostPixelsASide);
-  problem.secondNumber = kMostPixels;
-  return problem;
+  return Problem(RecipeFault::kCanvasTooLarge, {}, kMostPixelsASide);
 }
 
 RecipeProblem ReadCanvas(Words words, Recipe& recipe) {

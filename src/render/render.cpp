@@ -28,6 +28,7 @@
 #include "press/picture_link.h"
 #include "press/version.h"
 #include "picture/growth_gif_file.h"
+#include "render/picture_bands.h"
 #include "render/progress.h"
 
 namespace plant {
@@ -45,12 +46,21 @@ struct Job {
   bool replay = false;
   std::string name = "the press";  // as failures name what is drawn: a replay's picture
   std::string description;         // for the PNG's Description
+  View rect;                       // what the picture output holds of the picture: a --view, or the whole
+  bool banded() const { return BandCount(rect) > 1; }
 };
+
+// The rectangle a band of a poster names, as a --view would.
+std::string RectText(const View& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.width) + "x" +
+         std::to_string(rect.height);
+}
 
 std::string Described(const RenderOptions& options, const Job& job) {
   const CanvasSize& canvas = job.recipe.canvas;
-  const std::string size = std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
-                           " logical pixels at scale " + ScaleText(canvas.scale);
+  std::string size = std::to_string(canvas.width) + "x" + std::to_string(canvas.height) + " logical pixels at scale " +
+                     ScaleText(canvas.scale);
+  if (options.view) size += ", its rectangle " + RectText(job.rect) + " in device pixels";
   if (job.replay) {
     const std::size_t presses = job.recipe.presses.size();
     const std::string picture = options.replay == kStandardInput ? "a picture on standard input"
@@ -136,7 +146,31 @@ std::variant<Job, int> ResolvePresses(const RenderOptions& options, const StopOn
     job.IterationCount = asked.IterationCount;
     resolved = std::move(job);
   }
-  if (Job* job = std::get_if<Job>(&resolved)) job->description = Described(options, *job);
+  Job* job = std::get_if<Job>(&resolved);
+  if (job == nullptr) return resolved;
+  const CanvasSize& canvas = job->recipe.canvas;
+  job->rect = WholeView(canvas.width, canvas.height, canvas.scale);
+  if (options.view) {
+    job->rect = *options.view;
+    job->rect.scale = canvas.scale;
+    if (std::string problem = ViewProblem(job->rect, canvas); !problem.empty()) {
+      Say(problem);
+      return kExitUsage;
+    }
+  }
+  if (!options.animation.empty()) {
+    if (std::string problem = HeldWholeProblem(canvas); !problem.empty()) {
+      Say("--animation cannot draw " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height) +
+          " logical pixels at --scale " + ScaleText(canvas.scale) + ": " + problem);
+      return kExitUsage;
+    }
+  }
+  if (!options.output.empty() && job->rect.width > kMostBandedWidth) {
+    Say("a picture is written a band of whole rows at a time, and may be " + std::to_string(kMostBandedWidth) +
+        " device pixels wide at most; this one is " + std::to_string(job->rect.width));
+    return kExitUsage;
+  }
+  job->description = Described(options, *job);
   return resolved;
 }
 
@@ -166,7 +200,13 @@ struct Outputs {
       });
     }
     const CanvasSize& canvas = job.recipe.canvas;
-    if (pictureFile || animationFile) raster.emplace(canvas.width, canvas.height, canvas.scale);
+    // An animation's frames are whole pictures; a still one is drawn a band at a time, its first
+    // band (the whole, unless it is a poster) here.
+    if (animationFile) {
+      raster.emplace(canvas.width, canvas.height, canvas.scale);
+    } else if (pictureFile) {
+      raster.emplace(canvas.width, canvas.height, BandOf(job.rect, 0));
+    }
     // The pixels of an animation's press measure its growth as they are drawn.
     if (animationFile) growth.emplace(*raster);
   }
@@ -243,13 +283,18 @@ PressSettings SettingsShowing(Progress& progress, const RenderOptions& options, 
   return settings;
 }
 
+std::string BandLabel(const Job& job, std::int64_t n) {
+  return "band " + std::to_string(n + 1) + " of " + std::to_string(BandCount(job.rect));
+}
+
 // Draws the press, or every press of the recipe in order; the generator carries over from press
 // to press, as in the window.
 int DrawPresses(Drawing& drawing, const Job& job, Outputs& outputs, const RenderOptions& options,
                 StopOnSignals& signals) {
   Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
   const std::size_t presses = job.replay ? job.recipe.presses.size() : 1;
-  PressSettings settings = SettingsShowing(progress, options, signals, presses, "");
+  PressSettings settings =
+      SettingsShowing(progress, options, signals, presses, job.banded() && outputs.pictureFile ? BandLabel(job, 0) : "");
   settings.frozenClock = job.replay ? std::nullopt : options.clock;
   std::optional<Failure> failure;
   if (job.replay) {
@@ -277,18 +322,48 @@ std::optional<std::string> LinkOfPicture(const Drawing& drawing) {
   return std::move(std::get<std::string>(link));
 }
 
+// A band that did not draw: the failure that ended it, or none when a signal stopped it.
+struct BandNotDrawn {
+  std::optional<Failure> failure;
+};
+
+// Writes a poster's picture, band by band, each drawn again from the picture's recipe.
+int WriteBands(Outputs& outputs, const Drawing& drawing, const Job& job, const RenderOptions& options,
+               StopOnSignals& signals, const PngMetadata& metadata) {
+  Progress progress(ProgressStyle(options.progress), stderr, TerminalColumns());
+  const std::size_t presses = drawing.recipe().presses.size();
+  try {
+    WriteBandedPng(*outputs.pictureFile, outputs.raster, job.recipe.canvas, job.rect, metadata,
+                   [&](RasterCanvas& band, std::int64_t n) {
+                     const PressSettings settings = SettingsShowing(progress, options, signals, presses, BandLabel(job, n));
+                     const ReplayOutcome again = drawing.DrawAgain(band, settings);
+                     if (signals.received() != 0 || again.failure) throw BandNotDrawn{again.failure};
+                   });
+  } catch (const BandNotDrawn& notDrawn) {
+    progress.Clear();
+    if (signals.received() != 0) return kExitFailure;
+    return Judged(notDrawn.failure);
+  }
+  return kExitDrawn;
+}
+
 // Puts the outputs in place, all of them or none: the last dots of the trace, however the last
 // press ended (a replayed press that was stopped or failed draws, and traces, exactly as far as
 // it got), and the picture are written first; every output is then completed, where a full disk
 // or any other write failure shows, and only when all are complete, and no signal has come, are
 // they renamed over their targets, one right after another. Then the digest and the link.
-void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job, const StopOnSignals& signals,
-                   const std::optional<std::string>& link, bool& outputsWritten) {
+int CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job, const RenderOptions& options,
+                  StopOnSignals& signals, const std::optional<std::string>& link, bool& outputsWritten) {
   if (outputs.trace) outputs.trace->Flush();
   std::optional<Failure> recipeLeftOut;
   if (outputs.pictureFile) {
     const PictureTexts texts = drawing.TextsOfPicture(job.description);
-    WriteCanvasPng(*outputs.pictureFile, *outputs.raster, PngMetadataOf(texts, job.recipe.canvas.scale));
+    const PngMetadata metadata = PngMetadataOf(texts, job.recipe.canvas.scale);
+    if (job.banded()) {
+      if (const int status = WriteBands(outputs, drawing, job, options, signals, metadata); status != kExitDrawn) return status;
+    } else {
+      WriteCanvasPng(*outputs.pictureFile, *outputs.raster, metadata);
+    }
     recipeLeftOut = texts.recipeLeftOut;
   }
   OutputFile* const files[] = {outputs.traceFile ? &*outputs.traceFile : nullptr,
@@ -297,7 +372,7 @@ void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job, con
   for (OutputFile* file : files) {
     if (file != nullptr) file->Finish();
   }
-  if (signals.received() != 0) return;  // every temporary goes with its file; no target is touched
+  if (signals.received() != 0) return kExitFailure;  // every temporary goes with its file; no target is touched
   for (OutputFile* file : files) {
     if (file != nullptr) file->Place();
   }
@@ -305,6 +380,7 @@ void CommitOutputs(Outputs& outputs, const Drawing& drawing, const Job& job, con
   if (recipeLeftOut) Say(InEnglish(*recipeLeftOut) + "; the picture is written without it");
   if (outputs.digest) std::printf("%s\n", outputs.digest->Finish().c_str());
   if (link) std::printf("%s\n", link->c_str());
+  return kExitDrawn;
 }
 
 // Draws the growth of the picture just drawn again, frame by frame, into its animation.
@@ -340,7 +416,9 @@ int Render(const RenderOptions& options, StopOnSignals& signals, bool& outputsWr
   // A link that cannot be made is an output that cannot be written: none is put in place.
   std::optional<std::string> link;
   if (options.link && !(link = LinkOfPicture(drawing))) return kExitFailure;
-  CommitOutputs(outputs, drawing, job, signals, link, outputsWritten);
+  if (const int status = CommitOutputs(outputs, drawing, job, options, signals, link, outputsWritten); status != kExitDrawn) {
+    return status;
+  }
   if (signals.received() != 0) return kExitFailure;
   return kExitDrawn;
 }

@@ -27,11 +27,14 @@ constexpr const char* kFooter =
     "removes its scratch files and leaves every earlier output file untouched (or says that the\n"
     "outputs were already in place), then ends the process by that signal.\n\n"
     "Every PNG carries the recipe of its picture; --replay draws a picture again from it, at any\n"
-    "--scale, exactly; so does every animation --animation writes, and the link --link prints. On a\n"
-    "terminal, long work shows its progress on standard error.\n\n"
+    "--scale, exactly; so does every animation --animation writes, and the link --link prints. A\n"
+    "picture too large to hold in memory (a poster) is drawn and written a band of rows at a time,\n"
+    "in under 256 MB. On a terminal, long work shows its progress on standard error.\n\n"
     "Examples:\n"
     "  plant-render --answer 3 --clock 43200.25 --output plant.png\n"
     "  plant-render --replay plant.png --scale 4 --output plant-sharp.png\n"
+    "  plant-render --replay plant.png --scale 40 --output poster.png\n"
+    "  plant-render --replay plant.png --scale 32 --view 14000,9000,1920x1080 --output blossom.png\n"
     "  plant-render --replay plant.png --link\n"
     "  plant-render --answer 3 --clock 43200.25 --animation growth.gif --loop";
 
@@ -42,7 +45,7 @@ RenderExit Usage(const std::string& message) { return BadUsage("plant-render", m
 struct CommandLine {
   CLI::App app{kDescription, "plant-render"};
   RenderOptions options;
-  std::string clock, size = "1024x768", scale = "1", scratch, duration;
+  std::string clock, size = "1024x768", scale = "1", scratch, duration, view;
   bool progress = false, quiet = false;
 
   CommandLine() {
@@ -75,6 +78,10 @@ struct CommandLine {
                    "Draw again the picture whose recipe FILE.png carries (- for standard input), or that a LINK "
                    "holds, at its own scale unless --scale says")
         ->option_text("FILE.png|LINK");
+    app.add_option("--view", view,
+                   "Draw only the rectangle of the picture whose top-left corner is device pixel X,Y and whose "
+                   "size is WxH device pixels, at --scale: exactly that part of the whole picture")
+        ->option_text("X,Y,WxH");
     app.add_flag("--progress", progress, "Show progress on standard error, even when it is not a terminal");
     app.add_flag("-q,--quiet", quiet, "Show no progress");
   }
@@ -123,6 +130,10 @@ std::optional<RenderExit> BrokenRule(const CommandLine& line) {
   if (!options.animation.empty() && NamesAnotherFormat(options.animation, ".gif")) {
     return Usage("--animation writes GIF only: \"" + ShownSafely(options.animation) +
                  "\" names another format; give a name that ends in .gif");
+  }
+  if (line.Given("--view") && options.output.empty()) return Usage("--view draws a rectangle of the picture: say --output too");
+  if (line.Given("--view") && !options.animation.empty()) {
+    return Usage("--view draws a still rectangle of the picture: --animation does not go with it");
   }
   if (options.animation.empty() && (line.Given("--duration") || line.Given("--loop"))) {
     return Usage("--duration and --loop shape an animation: say --animation too");
@@ -179,6 +190,11 @@ std::variant<RenderOptions, RenderExit> ParseRenderOptions(int argc, const char*
     options.clock = seconds.value;
   }
   if (line.Given("--scratch-dir")) options.scratchDirectory = line.scratch;
+  if (line.Given("--view")) {
+    const Checked<View> view = ParseView(line.view, *scale.value);
+    if (!view.value) return Usage(view.refusal);
+    options.view = view.value;
+  }
   if (line.Given("--duration")) {
     // From one second to ten minutes.
     const SecondsRead read = ParseSeconds(line.duration, "--duration", 1, 600);

@@ -23,6 +23,9 @@ struct RenderOptions {
   bool link = false;       // print the link of the picture drawn
   std::optional<std::string> scratchDirectory;
   std::string replay;      // a picture whose recipe to draw again, or a link to one; empty for none
+  // Only this rectangle of the picture, in device pixels at the scale it is drawn at (whose scale
+  // field is set once that is known: a replay's own unless --scale says).
+  std::optional<View> view;
   bool scaleGiven = false;  // --scale was said (a replay keeps its recipe's scale otherwise)
   enum class Progress { kOnTerminal, kAlways, kNever } progress = Progress::kOnTerminal;
 };

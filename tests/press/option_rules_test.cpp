@@ -34,9 +34,11 @@ TEST(OptionRules, CanvasSizesAndScales) {
       {"1x1", 8, ""},
       {"32767x1", 1, ""},
       {"4095x1", 8, ""},
-      {"4096x1", 8, "32767 pixels a side"},
-      {"16384x16384", 1, ""},
-      {"16384x16385", 1, "268435456 pixels in all"},
+      {"4096x1", 8, ""},  // posters are drawn a band at a time: no limit on the pixels in all
+      {"16384x16385", 1, ""},
+      {"2147483647x1", 1, ""},
+      {"2147483648x1", 1, "2147483647 pixels a side"},
+      {"33554432x1", 64, "2147483647 pixels a side"},
       {"0x10", 1, "WIDTHxHEIGHT"},
       {"10", 1, "WIDTHxHEIGHT"},
       {"10x", 1, "WIDTHxHEIGHT"},
@@ -47,9 +49,8 @@ TEST(OptionRules, CanvasSizesAndScales) {
       {"800x560", 0.1, ""},
       {"5x5", 0.1, ""},  // 0.5 rounds up to one pixel
       {"4x5", 0.1, "at least one pixel a side"},
-      {"21844x1", 1.5, ""},
-      {"21845x1", 1.5, "32767 pixels a side"},  // 32767.5 rounds up
-      {"8000x8000", 2.625, "268435456 pixels in all"},
+      {"1431655764x1", 1.5, ""},
+      {"1431655765x1", 1.5, "2147483647 pixels a side"},  // 2147483647.5 rounds up
       {"1024x768", 0.05, "from 0.1 to 64"},
   };
   for (const auto& c : cases) {
@@ -57,7 +58,7 @@ TEST(OptionRules, CanvasSizesAndScales) {
     EXPECT_EQ(size.value.has_value(), c.refusal.empty()) << c.size;
     EXPECT_NE(size.refusal.find(c.refusal), std::string::npos) << c.size << ": " << size.refusal;
   }
-  for (const char* bad : {"0", "9", "x", "", "0.09", "8.001", "nan", "inf", "-1.5", "+1.5", " 1.5", "1.5 ", "1,5", "1.5x"}) {
+  for (const char* bad : {"0", "65", "x", "", "0.09", "64.001", "nan", "inf", "-1.5", "+1.5", " 1.5", "1.5 ", "1,5", "1.5x"}) {
     EXPECT_FALSE(ParseScale(bad).value) << bad;
     EXPECT_NE(ParseScale(bad).refusal.find("--scale takes a number from 0.1 to 64"), std::string::npos) << bad;
   }
@@ -76,6 +77,35 @@ TEST(OptionRules, CanvasSizesAndScales) {
 
 // A name's extension says its format, case aside; a name without one (a device, "-", a hidden
 // file's dot) says none, and any format goes.
+TEST(OptionRules, AViewIsARectangleInsideThePicture) {
+  const CanvasSize picture{800, 560, 1};  // 1600 x 1120 device pixels at scale 2
+  const struct {
+    const char* text;
+    std::string refusal;  // empty: accepted
+  } cases[] = {
+      {"0,0,1600x1120", ""},
+      {"1599,1119,1x1", ""},
+      {"100,200,30x40", ""},
+      {"1600,0,1x1", "must lie inside the picture, 1600x1120 device pixels at --scale 2"},
+      {"0,0,1601x1", "must lie inside the picture"},
+      {"-1,0,1x1", "must lie inside the picture"},
+      {"0,1100,1x21", "must lie inside the picture"},
+      {"0,0,0x5", "X,Y,WxH"},
+      {"0,0,5", "X,Y,WxH"},
+      {"0,5x5", "X,Y,WxH"},
+      {"a,0,5x5", "X,Y,WxH"},
+      {"0,0,5x5,", "X,Y,WxH"},
+      {"", "X,Y,WxH"},
+  };
+  for (const auto& c : cases) {
+    const Checked<View> view = ParseView(c.text, 2);
+    const std::string refusal = view.value ? ViewProblem(*view.value, picture) : view.refusal;
+    EXPECT_EQ(refusal.empty(), c.refusal.empty()) << c.text << ": " << refusal;
+    EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.text << ": " << refusal;
+  }
+  EXPECT_EQ(*ParseView("100,200,30x40", 2.5).value, (View{2.5, 100, 200, 30, 40}));
+}
+
 TEST(OptionRules, AnExtensionSaysTheFormat) {
   const struct {
     std::string path;

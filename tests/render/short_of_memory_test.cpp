@@ -34,7 +34,7 @@ TEST(PlantRenderShortOfMemory, AdvisesWhatTheCommandLineCanChange) {
   };
   for (const auto& c : cases) {
     const plant::testing::CommandRun run =
-        plant::testing::RunCommand("TMPDIR=" + temporary.path() + " sh -c 'ulimit -v 200000; exec \"$0\" \"$@\"' " +
+        plant::testing::RunCommand("TMPDIR=" + temporary.path() + " sh -c 'ulimit -v 60000; exec \"$0\" \"$@\"' " +
                                    PLANT_RENDER + " " + c.arguments + " --output " + temporary.File("big.png"));
     EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "picture/text_chunks.h"
 
@@ -138,16 +139,24 @@ class PngSource {
 
 // Rows are appended to reserved but untouched memory, so a small file that lies about its size
 // costs address space rather than a gigabyte of zeroes before the lie shows.
-void DecodeRowByRow(const PngSource& source, DecodedPng& picture) {
+void DecodeRowByRow(const PngSource& source, const DecodedPng& picture, const PngRowSink& onRow) {
   const auto width = static_cast<std::size_t>(picture.width);
-  picture.pixels.reserve(width * static_cast<std::size_t>(picture.height));
   source.Check(spng_decode_image(source.png(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_PROGRESSIVE));
   std::vector<std::uint8_t> row(4 * width);
+  std::vector<std::uint32_t> pixels(width);
   for (int y = 0; y < picture.height; ++y) {
     const int status = spng_decode_row(source.png(), row.data(), row.size());
     if (status != SPNG_EOI) source.Check(status);
-    for (std::size_t x = 0; x < width; ++x) picture.pixels.push_back(OpaqueFromRgba(&row[4 * x]));
+    for (std::size_t x = 0; x < width; ++x) pixels[x] = OpaqueFromRgba(&row[4 * x]);
+    onRow(y, pixels.data());
   }
+}
+
+void DecodeRowByRow(const PngSource& source, DecodedPng& picture) {
+  picture.pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+  DecodeRowByRow(source, picture, [&](int, const std::uint32_t* row) {
+    picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
+  });
 }
 
 // Interlaced rows arrive pass by pass, so they are decoded into the whole picture at once.
@@ -172,6 +181,22 @@ DecodedPng ReadPng(const std::string& path, const PngLimits& limits) {
   } else {
     DecodeInterlaced(source, picture);
   }
+  picture.texts = source.Texts();
+  picture.pixelsPerMetre = source.PixelsPerMetre();
+  return picture;
+}
+
+DecodedPng ReadPngRows(const std::string& path, const PngRowSink& onRow) {
+  PngLimits limits;
+  limits.mostPixelsASide = 2147483647;
+  limits.mostPixels = 1LL << 62;
+  const PngSource source(path, limits);
+  const spng_ihdr header = source.Header();
+  DecodedPng picture;
+  picture.width = static_cast<int>(header.width);
+  picture.height = static_cast<int>(header.height);
+  if (header.interlace_method != SPNG_INTERLACE_NONE) throw std::invalid_argument("rows one at a time: not interlaced");
+  DecodeRowByRow(source, picture, onRow);
   picture.texts = source.Texts();
   picture.pixelsPerMetre = source.PixelsPerMetre();
   return picture;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,10 @@ struct DecodedPng {
 // Throws Failed (Action::kReadPicture, the path) when the file cannot be opened or read, is not
 // a PNG, is damaged, or exceeds `limits`; std::bad_alloc when memory runs out.
 DecodedPng ReadPng(const std::string& path, const PngLimits& limits = {});
+
+// The same for a picture of any size, not interlaced, a row at a time: onRow(y, pixels) for every
+// row, top first; what it returns holds no pixels.
+using PngRowSink = std::function<void(int y, const std::uint32_t* row)>;
+DecodedPng ReadPngRows(const std::string& path, const PngRowSink& onRow);
 
 }  // namespace plant
