@@ -1,7 +1,8 @@
 # The window's tests, where the window is built: its widgets on Qt's offscreen platform, its command
 # line beside the renderer's, and the real window under Xvfb or Weston.
 plant_test(app_test app/main_window_test.cpp app/no_window_reason_test.cpp app/command_line_test.cpp
-           app/kept_growth_test.cpp app/paced_press_test.cpp app/zoom_view_test.cpp app/view_redraw_test.cpp)
+           app/kept_growth_test.cpp app/paced_press_test.cpp app/zoom_view_test.cpp app/view_redraw_test.cpp
+           app/window_zoom_test.cpp)
 target_link_libraries(app_test PRIVATE plant_window plant_png_reader plant_gif_reader)
 target_compile_definitions(app_test PRIVATE PLANT_RENDER="$<TARGET_FILE:plant-render>" PLANT="$<TARGET_FILE:plant>")
 add_dependencies(app_test plant-render plant)

@@ -7,6 +7,10 @@
 #include <QToolTip>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -58,7 +62,8 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   Command1->setObjectName("Command1");
   Command1->setGeometry(kButton);
   Command1->setToolTip(QString::fromUtf8("Ctrl+S — сохранить рисунок\nCtrl+C — скопировать рисунок\n"
-                                         "Ctrl+L — скопировать ссылку на рисунок\nEsc — остановить рисование"));
+                                         "Ctrl+L — скопировать ссылку на рисунок\nEsc — остановить рисование\n"
+                                         "+ и − (или Ctrl+колесо) — крупнее и мельче, 0 — весь рисунок"));
   Command1->setCursor(Qt::ArrowCursor);  // stays an arrow while the canvas shows the busy one
   QPalette white = Command1->palette();
   white.setColor(QPalette::Button, Qt::white);
@@ -94,9 +99,17 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
 
   repaintTimer_.setInterval(50);
   connect(&repaintTimer_, &QTimer::timeout, this, &Form1::ShowNewestFrame);
+
+  zoom_ = ZoomView(size.width, size.height, scale);
+  restTimer_.setSingleShot(true);
+  restTimer_.setInterval(100);
+  connect(&restTimer_, &QTimer::timeout, this, &Form1::SharpenView);
 }
 
-Form1::~Form1() { drawingThread_->Stop(); }
+Form1::~Form1() {
+  viewRedraw_.Stop();
+  drawingThread_->Stop();
+}
 
 void Form1::Command1_Click() {
   // A press while a drawing runs is ignored; the button stays enabled.
@@ -116,6 +129,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::StartDrawing(double IterationCount) {
+  PictureChanged();
   repaintTimer_.start();
   setCursor(Qt::BusyCursor);
   drawingThread_->Start(IterationCount, options_.frozenClock, [this](plant::PressOutcome outcome) {
@@ -130,6 +144,8 @@ void Form1::FinishDrawing(plant::PressOutcome outcome) {
   // The drawing thread is gone: the canvas can be read directly.
   ShowPixels(canvas_->pixels());
   update();
+  PictureChanged();
+  SharpenView();  // a zoomed view goes from the live picture magnified to the picture drawn sharp
   if (outcome.failure) {
     QMessageBox::critical(this, windowTitle(),
                           QString::fromStdString(plant::FramedInRussian(plant::Interrupted::kDrawing, *outcome.failure)));
@@ -164,6 +180,12 @@ void Form1::CopyLink() {
 void Form1::StopDrawing() {
   drawingThread_->Stop();
   kept_->StopSaving();  // a growth being saved draws too
+  // A zoomed view's redraw too, so that a signal ends the window with no scratch file left; it is
+  // drawn again once the window goes on.
+  if (viewRedraw_.running()) {
+    viewRedraw_.Stop();
+    restTimer_.start();
+  }
 }
 
 void Form1::ShowNewestFrame() {
@@ -179,21 +201,196 @@ void Form1::ShowPixels(const plant::RasterCanvas::Pixel* pixels) {
   }
 }
 
+namespace {
+
+// Paints `image`, which holds `held` of the picture, where it falls in `shown`, magnified (or
+// shrunk) by the ratio of their scales, pixel by nearest pixel; the painter counts device pixels.
+void PaintView(QPainter& painter, const QImage& image, const plant::View& held, const plant::View& shown) {
+  const double magnified = shown.scale / held.scale;
+  // Only the part that shows, so that a large picture is not converted whole at every paint.
+  const int left = std::clamp(static_cast<int>(std::floor(shown.left / magnified - held.left)), 0, image.width());
+  const int top = std::clamp(static_cast<int>(std::floor(shown.top / magnified - held.top)), 0, image.height());
+  const int right = std::clamp(static_cast<int>(std::ceil((shown.left + shown.width) / magnified - held.left)), 0, image.width());
+  const int bottom = std::clamp(static_cast<int>(std::ceil((shown.top + shown.height) / magnified - held.top)), 0, image.height());
+  if (right <= left || bottom <= top) return;
+  const QRectF target((held.left + left) * magnified - shown.left, (held.top + top) * magnified - shown.top,
+                      (right - left) * magnified, (bottom - top) * magnified);
+  const QRect source(left, top, right - left, bottom - top);
+  if (magnified == 1 && source == image.rect()) {
+    painter.drawImage(target, image, QRectF(source));
+  } else {
+    painter.drawImage(target, image.copy(source));
+  }
+}
+
+}  // namespace
+
 void Form1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // Device pixel for device pixel at any ratio, 1.5 too: the painter counts in device pixels and the
   // picture starts on a whole one, so that nothing is resampled.
   const qreal ratio = picture_.devicePixelRatio();
   painter.scale(1 / ratio, 1 / ratio);
-  const QPointF origin(-std::round(viewOffset_.x() * ratio), -std::round(viewOffset_.y() * ratio));
-  painter.drawImage(QRectF(origin, QSizeF(picture_.size())), picture_, QRectF(picture_.rect()));
+  if (!zoom_.zoomed()) {
+    const QPointF origin(-std::round(viewOffset_.x() * ratio), -std::round(viewOffset_.y() * ratio));
+    painter.drawImage(QRectF(origin, QSizeF(picture_.size())), picture_, QRectF(picture_.rect()));
+    return;
+  }
+  // Zoomed: the whole picture magnified under the sharp view, which covers it wherever it reaches,
+  // so that a gesture shows at once what it can.
+  const plant::View shown = zoom_.view();
+  PaintView(painter, picture_, canvas_->view(), shown);
+  if (sharp_ && sharp_->generation == pictureGeneration_) PaintView(painter, sharp_->image, sharp_->view, shown);
 }
 
 void Form1::resizeEvent(QResizeEvent*) {
   // Shifted just enough that the whole button shows; at the design's size or more, not at all.
   viewOffset_ = QPoint(std::max(0, kButton.right() + 1 - width()), std::max(0, kButton.bottom() + 1 - height()));
   Command1->move(kButton.topLeft() - viewOffset_);
+  const qreal ratio = picture_.devicePixelRatio();
+  const plant::View before = zoom_.view();
+  zoom_.SetArea(std::lround(width() * ratio), std::lround(height() * ratio), std::lround(viewOffset_.x() * ratio),
+                std::lround(viewOffset_.y() * ratio));
+  if (zoom_.zoomed() && zoom_.view() != before) ViewMoved();
   update();
+}
+
+bool Form1::viewSharp() const {
+  return !zoom_.zoomed() || (sharp_ && sharp_->generation == pictureGeneration_ && sharp_->view == zoom_.view());
+}
+
+QPointF Form1::DevicePoint(QPointF logical) const { return logical * picture_.devicePixelRatio(); }
+
+QPointF Form1::PointerOrMiddle() const {
+  const QPoint pointer = mapFromGlobal(QCursor::pos());
+  return rect().contains(pointer) ? QPointF(pointer) : QPointF(rect().center());
+}
+
+void Form1::ZoomBy(double factor, QPointF logical) {
+  const QPointF at = DevicePoint(logical);
+  if (zoom_.ZoomAt(factor, at.x(), at.y())) ViewMoved();
+}
+
+void Form1::ViewMoved() {
+  // Shown at once from the pixels at hand; a redraw of another view is of no use any more.
+  update();
+  if (viewRedraw_.running() && viewRedraw_.view() != zoom_.view()) viewRedraw_.Supersede();
+  if (!zoom_.zoomed()) {
+    restTimer_.stop();
+    sharp_.reset();
+    return;
+  }
+  restTimer_.start();  // restarted by every event of the gesture
+}
+
+void Form1::SharpenView() {
+  if (!zoom_.zoomed() || drawing() || viewSharp()) return;  // a press's end sharpens its view
+  if (viewRedraw_.running()) {
+    // Drawing this very view already; or another, or an older picture, and about to end: then
+    // this view is drawn next.
+    if (viewRedraw_.view() != zoom_.view()) viewRedraw_.Supersede();
+    redrawAgain_ = viewRedraw_.superseded();
+    return;
+  }
+  if (!redrawnDrawing_) redrawnDrawing_ = std::make_shared<const plant::Drawing>(*drawing_);
+  viewRedraw_.Start(redrawnDrawing_, zoom_.view(), [this, generation = pictureGeneration_](ViewRedraw::Drawn drawn) {
+    QMetaObject::invokeMethod(
+        this, [this, generation, drawn = std::move(drawn)]() mutable { ViewRedrawn(std::move(drawn), generation); },
+        Qt::QueuedConnection);
+  });
+}
+
+void Form1::ViewRedrawn(ViewRedraw::Drawn drawn, std::uint64_t generation) {
+  if (drawn.ticket != viewRedraw_.ticket()) return;  // stopped and joined already; a newer one may run
+  viewRedraw_.Join();
+  if (generation == pictureGeneration_ && drawn.failure) {
+    // The pixels stay magnified; why is said once, not at every gesture after.
+    const QString why = ViewRedraw::WhyNotSharp(*drawn.failure);
+    if (why != saidWhyNotSharp_) {
+      saidWhyNotSharp_ = why;
+      QToolTip::showText(QCursor::pos(), why, this, QRect(), 10000);
+    }
+  } else if (generation == pictureGeneration_ && !drawn.stopped) {
+    // Kept even when the view has moved on since: it is still sharper than the magnified pixels.
+    sharp_ = SharpView{drawn.view, std::move(drawn.image), generation};
+    update();
+  }
+  if (redrawAgain_) {
+    redrawAgain_ = false;
+    SharpenView();
+  }
+}
+
+void Form1::PictureChanged() {
+  ++pictureGeneration_;
+  redrawnDrawing_.reset();
+  sharp_.reset();
+  if (viewRedraw_.running()) viewRedraw_.Supersede();
+  redrawAgain_ = false;
+}
+
+bool Form1::event(QEvent* event) {
+  if (event->type() == QEvent::NativeGesture) {
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+      ZoomBy(1 + gesture->value(), gesture->position());
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void Form1::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (event->modifiers() & Qt::ControlModifier) {
+    // A notch (120) doubles or halves; a touchpad's finer steps zoom by as much less.
+    const QPoint angle = event->angleDelta();
+    ZoomBy(std::exp2((angle.y() != 0 ? angle.y() : angle.x()) / 120.0 * std::log2(ZoomView::kStep)), event->position());
+    return;
+  }
+  // A touchpad says how far in pixels; a wheel's notch moves the picture by a sixth of the area.
+  const QPointF moved = !event->pixelDelta().isNull()
+                            ? QPointF(event->pixelDelta())
+                            : QPointF(event->angleDelta()) / 120.0 * (std::min(width(), height()) / 6.0);
+  const QPointF device = DevicePoint(moved);
+  if (zoom_.MoveBy(device.x(), device.y())) ViewMoved();
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return ZoomBy(ZoomView::kStep, PointerOrMiddle());
+    case Qt::Key_Minus:
+      return ZoomBy(1 / ZoomView::kStep, PointerOrMiddle());
+    case Qt::Key_0:
+      if (zoom_.zoomed()) {
+        zoom_.Reset();
+        ViewMoved();
+      }
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragFrom_ = event->position();
+  QWidget::mousePressEvent(event);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+  if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
+    const QPointF moved = DevicePoint(event->position() - *dragFrom_);
+    dragFrom_ = event->position();
+    if (zoom_.MoveBy(moved.x(), moved.y())) ViewMoved();
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragFrom_.reset();
+  QWidget::mouseReleaseEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

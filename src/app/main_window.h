@@ -5,11 +5,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "app/drawing_thread.h"
 #include "app/kept_picture.h"
+#include "app/view_redraw.h"
+#include "app/zoom_view.h"
 #include "canvas/raster_canvas.h"
 #include "press/drawing.h"
 
@@ -39,6 +42,12 @@ class Form1 : public QWidget {
   // Every press since the window opened, as a saved picture carries it.
   const plant::Recipe& recipe() const { return drawing_->recipe(); }
 
+  // What the drawing area shows of the picture: at home, the whole picture as it always was.
+  const ZoomView& zoomView() const { return zoom_; }
+  // Whether the view shown is drawn sharp from the recipe rather than magnified from the pixels at
+  // hand (at home, always).
+  bool viewSharp() const;
+
   // The keys' work: Ctrl+S, Ctrl+C and Ctrl+L.
   void SavePicture();
   void CopyPicture();
@@ -54,6 +63,13 @@ class Form1 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+  // Zoom and move: the wheel and a touchpad's scroll and pinch, dragging, and the keys + = - 0.
+  bool event(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void Command1_Click();
@@ -62,6 +78,16 @@ class Form1 : public QWidget {
   void ShowNewestFrame();
   void ShowPixels(const plant::RasterCanvas::Pixel* pixels);
   void EndWithoutWindow();
+  // The zoom's work: the pointer in device pixels of the drawing area (its middle when the pointer
+  // is elsewhere), a view that moved shown at once from the pixels at hand, and drawn sharp once
+  // the gesture has rested.
+  QPointF DevicePoint(QPointF logical) const;
+  QPointF PointerOrMiddle() const;
+  void ZoomBy(double factor, QPointF logical);
+  void ViewMoved();
+  void SharpenView();
+  void ViewRedrawn(ViewRedraw::Drawn drawn, std::uint64_t generation);
+  void PictureChanged();
 
   Options options_;
   std::unique_ptr<plant::RasterCanvas> canvas_;
@@ -73,4 +99,21 @@ class Form1 : public QWidget {
   QPoint viewOffset_;
   QImage picture_;
   QTimer repaintTimer_;
+
+  ZoomView zoom_{1, 1, 1};  // of the canvas, once it is made
+  ViewRedraw viewRedraw_;
+  QTimer restTimer_;  // a gesture has rested when it fires
+  bool redrawAgain_ = false;  // the view rested while a superseded redraw was ending: drawn next
+  // Bumped whenever the picture changes (a press starts or ends): a sharp view of an older picture
+  // is no longer shown, nor kept when it comes.
+  std::uint64_t pictureGeneration_ = 0;
+  std::shared_ptr<const plant::Drawing> redrawnDrawing_;  // a copy of drawing_ as it is, for redraws
+  struct SharpView {
+    plant::View view;
+    QImage image;  // RGB32
+    std::uint64_t generation;
+  };
+  std::optional<SharpView> sharp_;
+  QString saidWhyNotSharp_;  // said once, not at every gesture
+  std::optional<QPointF> dragFrom_;
 };
