@@ -40,6 +40,12 @@ set_tests_properties(MainWindowAtDoubleResolution PROPERTIES TIMEOUT 120 FAIL_RE
 add_test(NAME MainWindowAtFractionalResolution COMMAND app_test --gtest_filter=MainWindowTest.DrawsAtDeviceResolution)
 set_tests_properties(MainWindowAtFractionalResolution PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "SKIPPED"
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
+# Zoomed there too, where the pointer and the view's corner fall between device pixels and the small
+# screen shifts the picture's home.
+add_test(NAME WindowZoomAtFractionalResolution
+         COMMAND app_test --gtest_filter=WindowZoomTest.TheViewShownIsTheCoresViewOfThatRectangle)
+set_tests_properties(WindowZoomAtFractionalResolution PROPERTIES TIMEOUT 120
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
 
 # Both programs say their version and their exit statuses without a display.
 add_test(NAME PlantVersion COMMAND env -u DISPLAY -u QT_QPA_PLATFORM $<TARGET_FILE:plant> --version)
