@@ -1,6 +1,6 @@
 // The page's drawing worker talks to the module through one entry, `handle`, which takes a request
 // as a plain object and gives back its reply: open, press, restore, replay (of a file or a link),
-// rescale, save, growth, warm, and sayings (the words and limits the page and its worker use
+// rescale, view (the picture zoomed in), save, growth, warm, and sayings (the words and limits the page and its worker use
 // themselves). A drawing's frames go out as it draws through Module.onFrame. Every text in a reply
 // is the page's Russian.
 
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
@@ -281,6 +282,48 @@ val Rescale(const val& request) {
   return Settled(0, {});
 }
 
+// A number of the request's, or `otherwise` where it has none: what no JavaScript number can break.
+double NumberOf(const val& number, double otherwise) {
+  return number.isNumber() ? number.as<double>() : otherwise;
+}
+std::int64_t PixelsOf(const val& number) {
+  const double pixels = NumberOf(number, 0);
+  return std::isfinite(pixels) ? static_cast<std::int64_t>(std::clamp(pixels, -9e15, 9e15)) : 0;
+}
+
+// The picture drawn again onto a view of it, for the page zoomed in: the view's pixels, which the
+// worker paints and keeps, and the view they hold (brought inside the picture where the request was
+// not); or the words that say why the zoom only magnifies.
+val ViewOfPicture(const val& request) {
+  const plant::View asked{NumberOf(request["scale"], 1), PixelsOf(request["left"]), PixelsOf(request["top"]),
+                          PixelsOf(request["width"]), PixelsOf(request["height"])};
+  val reply = val::object();
+  std::optional<plant::Failure> failure;
+  try {
+    const plant::PageView drawn = drawing->DrawView(asked);
+    if (!drawn.failure) {
+      const plant::RasterCanvas& canvas = *drawn.canvas;
+      const plant::View& view = canvas.view();
+      reply.set("pixels", CopyOf(canvas.pixels(), static_cast<std::size_t>(canvas.width()) * canvas.height()));
+      reply.set("width", canvas.width());
+      reply.set("height", canvas.height());
+      val held = val::object();
+      held.set("scale", view.scale);
+      held.set("left", static_cast<double>(view.left));
+      held.set("top", static_cast<double>(view.top));
+      held.set("width", static_cast<double>(view.width));
+      held.set("height", static_cast<double>(view.height));
+      reply.set("view", held);
+      return reply;
+    }
+    failure = drawn.failure;
+  } catch (...) {
+    failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
+  }
+  reply.set("words", plant::ZoomMagnifiesOnlyInRussian(*failure));
+  return reply;
+}
+
 // The picture as a PNG that carries its recipe; the words say a recipe left out, or why not saved.
 val Save(const val& request) {
   val reply = val::object();
@@ -314,6 +357,7 @@ val Handle(val request) {
   if (type == "restore") return Restore(request);
   if (type == "replay") return request["link"].isString() ? ReplayLink(request) : Replay(request);
   if (type == "rescale") return Rescale(request);
+  if (type == "view") return ViewOfPicture(request);
   if (type == "warm") return Warm(request);
   if (type == "sayings") return Sayings();
   if (type == "save") return Save(request);

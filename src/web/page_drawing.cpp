@@ -1,5 +1,6 @@
 #include "web/page_drawing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -65,6 +66,19 @@ std::optional<Failure> BeyondThePage(const CanvasSize& size, const std::string& 
                       std::to_string(width) + " x " + std::to_string(height));
   }
   return std::nullopt;
+}
+
+// `asked` brought inside the picture of `size`: a scale from the picture's own to the deepest, a
+// rectangle of at least one pixel wholly inside the whole picture at that scale.
+View ViewWithin(const View& asked, const CanvasSize& size) {
+  View view = asked;
+  view.scale = std::isnan(asked.scale) ? size.scale : std::clamp(asked.scale, size.scale, RasterCanvas::kMostScale);
+  const View whole = WholeView(size.width, size.height, view.scale);
+  view.width = std::clamp<std::int64_t>(asked.width, 1, whole.width);
+  view.height = std::clamp<std::int64_t>(asked.height, 1, whole.height);
+  view.left = std::clamp<std::int64_t>(asked.left, 0, whole.width - view.width);
+  view.top = std::clamp<std::int64_t>(asked.top, 0, whole.height - view.height);
+  return view;
 }
 
 }  // namespace
@@ -194,6 +208,26 @@ bool PageDrawing::Redraw(CanvasSize size, const FrameSink& frames, double frameM
   if (drawing_.Replay(*canvas, recipe, {}, settings).failure) return false;
   canvas_ = std::move(canvas);
   return true;
+}
+
+PageView PageDrawing::DrawView(const View& asked) const {
+  const CanvasSize size = drawing_.recipe().canvas;
+  const View view = ViewWithin(asked, size);
+  if (view == canvas_->view()) return {nullptr, canvas_.get(), std::nullopt};
+  if (view.width * view.height > kMostPixels) {
+    return {nullptr, nullptr, OwnFailure(Action::kDraw, {}, Reason::kTooManyPixels, kMostPixels,
+                                         std::to_string(view.width) + " x " + std::to_string(view.height))};
+  }
+  std::unique_ptr<RasterCanvas> canvas;
+  try {
+    canvas = std::make_unique<RasterCanvas>(size.width, size.height, view);
+  } catch (const std::bad_alloc&) {
+    return {nullptr, nullptr, OwnFailure(Action::kDraw, {}, Reason::kOutOfMemory)};
+  }
+  const ReplayOutcome drawn = drawing_.DrawAgain(*canvas, ShowingFrames(*canvas, size, {}, 0));
+  if (drawn.failure) return {nullptr, nullptr, drawn.failure};
+  const RasterCanvas* held = canvas.get();
+  return {std::move(canvas), held, std::nullopt};
 }
 
 PagePng PageDrawing::GrowthGif() const {

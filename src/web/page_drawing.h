@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/raster_canvas.h"
+#include "canvas/view.h"
 #include "failure/failure.h"
 #include "press/drawing.h"
 #include "press/growth_frames.h"
@@ -40,6 +41,14 @@ enum class GrowthWithheld { kNo, kTooManyFrames, kNoMemory };
 struct PacedPress {
   PressOutcome press;
   GrowthWithheld withheld = GrowthWithheld::kNo;
+};
+
+// A view of the picture drawn for the page zoomed in: the canvas that holds it (one of its own, or
+// the picture's canvas where the view is the whole picture), or why it cannot be drawn.
+struct PageView {
+  std::unique_ptr<RasterCanvas> drawn;
+  const RasterCanvas* canvas = nullptr;
+  std::optional<Failure> failure;
 };
 
 // What the page's drawing worker holds: the picture's pixels and the shared drawing (its presses
@@ -99,6 +108,13 @@ class PageDrawing {
   // view has turned or been resized). False where the recipe no longer draws the whole picture, or
   // the new canvas cannot be had: the picture then stays as it is.
   bool Redraw(CanvasSize size, const FrameSink& frames, double frameMilliseconds);
+
+  // The picture drawn again from its recipe onto a view of it (see View), the page zoomed in; the
+  // picture itself stays. A view outside the picture or past the deepest scale is brought inside
+  // rather than refused, and a scale below the picture's is raised to it; the view of the whole
+  // picture at its own scale is the picture as it is, drawn or not. Where the recipe is lost, or
+  // the view is past the page's limits or its memory, the failure says why and nothing is drawn.
+  PageView DrawView(const View& asked) const;
 
   // The growth of the picture as an animated GIF that carries its recipe, as the renderer's
   // --animation makes it; or why it cannot be made (its recipe is lost).

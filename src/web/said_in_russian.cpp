@@ -40,4 +40,10 @@ std::string LinkRefusedInRussian(const RecipeProblem& problem) {
   return InterruptedInRussian(Interrupted::kReplay) + "\n" + InRussian(problem);
 }
 
+std::string ZoomMagnifiesOnlyInRussian(const Failure& why) {
+  std::string reason = InRussian(why);
+  if (!reason.empty() && reason.back() != '.') reason += '.';
+  return "Рисунок только увеличен, без новых подробностей: заново его не нарисовать.\n" + reason;
+}
+
 }  // namespace plant

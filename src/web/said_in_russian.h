@@ -19,4 +19,8 @@ std::string GrowthWithheldInRussian(double seconds, bool tooManyFrames, long lon
 // Why a link is not drawn: the replay's sentence, then what is wrong with the link.
 std::string LinkRefusedInRussian(const RecipeProblem& problem);
 
+// Why the page zoomed in only magnifies the picture as it is, with no more detail: it cannot be
+// drawn again (its recipe is lost), or its view could not be had.
+std::string ZoomMagnifiesOnlyInRussian(const Failure& why);
+
 }  // namespace plant
