@@ -42,8 +42,7 @@ export function AreaFor(view, screen, ratio) {
   const byWidth = view.width / kFewestPixels[0] <= view.height / kFewestPixels[1];
   const [limiting, other] = byWidth ? [0, 1] : [1, 0];
   const viewSides = [view.width, view.height];
-  let device = Math.floor(viewSides[limiting] * ratio);
-  while (device > 1 && !Exact(device, ratio)) --device;
+  const device = ExactDevicePixels(viewSides[limiting], ratio);
   const scale = device / kFewestPixels[limiting];
   const sides = [];
   sides[limiting] = kFewestPixels[limiting];
@@ -52,11 +51,12 @@ export function AreaFor(view, screen, ratio) {
   return { width: sides[0], height: sides[1], fit: scale / ratio, scale };
 }
 
-// The canvas's size on the page: its device pixels at the screen's ratio, so that the browser
-// maps each onto one device pixel.
-export function PlaceCanvas(canvas, deviceWidth, deviceHeight, devicePixelRatio) {
-  canvas.style.width = deviceWidth / devicePixelRatio + "px";
-  canvas.style.height = deviceHeight / devicePixelRatio + "px";
+// The most device pixels within `css` CSS pixels whose CSS size the browser lays out exactly: a
+// canvas of that many maps each onto one device pixel (see picture_zoom.js).
+export function ExactDevicePixels(css, ratio) {
+  let device = Math.floor(css * ratio);
+  while (device > 1 && !Exact(device, ratio)) --device;
+  return device;
 }
 
 // The button at its place in the area as shown; at its own size, which a finger needs even where

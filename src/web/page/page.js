@@ -4,8 +4,10 @@
 import { AskForAnswer, Say, ShowMenu, ShowStatus } from "./dialogs.js";
 import { WorkerLink } from "./worker_link.js";
 import { HoldGesture } from "./hold_gesture.js";
-import { AreaFor, PlaceButton, PlaceCanvas } from "./layout.js";
+import { AreaFor, PlaceButton } from "./layout.js";
+import { PictureZoom } from "./picture_zoom.js";
 import { Share, SharesFiles } from "./share.js";
+import { ZoomGesture } from "./zoom_gesture.js";
 
 // The page's own words; what it shares with the window comes from the module (`sayings`).
 const kWords = {
@@ -17,6 +19,7 @@ const kWords = {
 const area = document.getElementById("area");
 const button = document.getElementById("Command1");
 const openFile = document.getElementById("open-file");
+const wholeButton = document.getElementById("whole-picture");
 
 const page = {
   busy: "open",       // what the worker is doing: "open", "press", "replay", "growth", "restore", "failed", or null
@@ -33,6 +36,10 @@ const page = {
   rescale: false,     // the picture is to be drawn again at the area's scale when the worker is free
 };
 const link = new WorkerLink({ onFrame: ShowFrame, onFailure: OnWorkerFailure, onShowing: ShowingGrowth });
+const zoom = new PictureZoom({
+  canvas: () => area.querySelector("canvas.picture"), ask: (request) => link.Ask(request),
+  say: (words) => ShowStatus(words, 10000), tell: Tell, wholeButton,
+});
 
 // What a test or an assistive tool can read off the page.
 function Tell(type, detail) {
@@ -47,13 +54,9 @@ function Drawing() {
 
 function Busy(kind) {
   page.busy = kind;
+  if (kind) zoom.Reset();  // whatever the worker does next shows the whole picture
   document.body.style.cursor = Drawing() ? "progress" : "";
   Tell("plant-busy", { busy: kind });
-}
-
-// A canvas of its picture's size: each of its pixels one device pixel.
-function SizeCanvas(canvas, { width, height }) {
-  PlaceCanvas(canvas, width, height, window.devicePixelRatio || 1);
 }
 
 // A new <canvas> for a new worker, in place of the old one once it shows its first picture.
@@ -83,12 +86,13 @@ function ShowFrame(frame) {
     page.runs.seconds.push(...frame.seconds);
     page.runs.counts.push(...frame.counts);
   }
-  SizeCanvas(ShowCanvas(), frame);
+  zoom.ShowsWhole(ShowCanvas(), frame);
   Tell("plant-frame", { checkpoint: frame.checkpoint, width: frame.width, height: frame.height });
 }
 
 function ShowingGrowth() {
   page.showing = true;
+  zoom.ShowsWhole(ShowCanvas(), page.settled);  // the growth is painted over the whole picture
   Tell("plant-showing", {});
 }
 
@@ -105,7 +109,7 @@ function Settle(settled) {
   }
   page.settled = settled;
   page.frame = null;
-  SizeCanvas(ShowCanvas(), settled);
+  zoom.Settled(settled, ShowCanvas());
   ShowLinkInAddress(settled.link);
   if (settled.words) Say(settled.words);
   Tell("plant-settled", {
@@ -268,7 +272,8 @@ function CurrentArea() {
 function Relayout() {
   const area = CurrentArea();
   PlaceButton(button, area.fit);
-  if (!page.area || area.scale === page.area.scale) return;
+  if (!page.area) return;
+  if (area.scale === page.area.scale) return zoom.Relayout();
   page.area = area;
   page.rescale = true;
   RescaleWhenFree();
@@ -309,6 +314,16 @@ function OnKey(event) {
     event.preventDefault();
     CopyPicture();
   } else if (event.code === "KeyL" && !withControl && !event.altKey) SharePicture();
+  else if (!withControl && !event.altKey && Zoomable()) {
+    if (event.key === "0") zoom.Whole();
+    else if (event.key === "+" || event.key === "=") zoom.ZoomIn();
+    else if (event.key === "-") zoom.ZoomOut();
+  }
+}
+
+// The picture zooms while the worker is free and no dialog waits: a drawing shows it whole.
+function Zoomable() {
+  return !page.busy && !!page.settled && !document.querySelector("dialog[open]");
 }
 
 async function Open() {
@@ -330,6 +345,10 @@ async function Open() {
 
 button.addEventListener("click", Command1_Click);
 new HoldGesture(area, { onHold: OfferMenu, ignore: button });
+new ZoomGesture(area, {
+  allowed: Zoomable, begin: () => zoom.Begin(), move: (start, now, factor) => zoom.Move(start, now, factor),
+  end: () => zoom.End(), doubleTap: (at) => zoom.DoubleTap(at), ignore: button,
+});
 area.addEventListener("contextmenu", (event) => {
   event.preventDefault();
   if (event.target !== button) OfferMenu();

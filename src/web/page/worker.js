@@ -16,10 +16,9 @@ const kSignatures = [[137, 80, 78, 71, 13, 10, 26, 10], [71, 73, 70, 56]];
 const painter = { surface: null, context: null, image: null, colours: null };
 let showing = null;     // the growth being shown: how to end it at once
 
-// The pixels (palette indices) onto the surface, at its size.
-function Paint({ pixels, width, height }) {
+// The surface at this size, with an image of it to paint into.
+function Fit(width, height) {
   const { surface } = painter;
-  if (!surface || !painter.colours || !pixels) return;
   if (surface.width !== width || surface.height !== height) {
     surface.width = width;
     surface.height = height;
@@ -27,6 +26,12 @@ function Paint({ pixels, width, height }) {
   }
   painter.context ??= surface.getContext("2d", { alpha: false });
   painter.image ??= painter.context.createImageData(width, height);
+}
+
+// The pixels (palette indices) onto the surface, at its size: the whole picture, or a view of it.
+function Paint({ pixels, width, height }) {
+  if (!painter.surface || !painter.colours || !pixels) return;
+  Fit(width, height);
   const words = new Uint32Array(painter.image.data.buffer);
   for (let i = 0; i < pixels.length; ++i) words[i] = painter.colours[pixels[i]];
   painter.context.putImageData(painter.image, 0, 0);
@@ -67,6 +72,7 @@ function ShowGrowth(id, reply, transfer) {
     showing.timer = setTimeout(step, Math.max(0, start + due - performance.now()));
   };
   showing = { finish, timer: 0 };
+  if (painter.surface) Fit(reply.width, reply.height);  // the whole picture's, whatever a zoom left there
   postMessage({ showing: true });
   step();
 }
@@ -120,6 +126,8 @@ onmessage = async ({ data: { id, request, skipShowing } }) => {
   const transfer = ["pixels", "bytes"].filter((key) => reply[key] instanceof Uint8Array).map((key) => reply[key].buffer);
   if (reply.growth) return ShowGrowth(id, reply, transfer);
   Paint(reply);
+  // A view of the picture zoomed in is painted and kept here: the page needs only where it lies.
+  if (reply.view) return postMessage({ id, reply: { view: reply.view, width: reply.width, height: reply.height } });
   postMessage({ id, reply }, transfer);
   // Two presses nobody sees, each in a task of its own so that a person's press waits for at most
   // one: after one, part of the drawing's code is still being compiled at its best.
