@@ -17,7 +17,7 @@ const kBadLinks = [
   ["an answer over the limit", kGood.replace("2d", "1000001d")],
   ["a scale of 1e9", kGood.replace("scale=1", "scale=1000000000")],
   ["a scale of 1e9, written so", kGood.replace("scale=1", "scale=1e9")],
-  ["a scale past 8", kGood.replace("scale=1", "scale=9")],
+  ["a scale past 64", kGood.replace("scale=1", "scale=65")],
   ["a thousand and one presses", kBefore + Array(1001).fill("1d:43200.25*1").join("~") + "&n=1001"],
   ["a repeated field", kGood.replace("&scale=1", "&scale=1&scale=1")],
   ["an unknown field", kGood + "&seed=7"],

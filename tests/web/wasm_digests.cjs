@@ -249,9 +249,9 @@ async function main() {
   Check(replayDigest(fineFile).digest === Native("--answer", "2", "--clock", "43200.25", "--digest") &&
         Native("--replay", fineFile, "--digest") === Native("--answer", "2", "--clock", "43200.25", "--digest"),
         "a picture the page saved at 1.5: the same dots from the page and from plant-render --replay");
-  plant.handle({ type: "open", width: 100, height: 70, scale: 12 });
+  plant.handle({ type: "open", width: 100, height: 70, scale: 100 });
   const most = plant.handle({ type: "press", answer: "1", clock: 43200.25 });
-  Check(most.failed === undefined && most.scale === 8 && most.width === 800, `a ratio of 12 draws at 8 (${most.scale})`);
+  Check(most.failed === undefined && most.scale === 64 && most.width === 6400, `a ratio of 100 draws at 64 (${most.scale})`);
 
   // The served page's files; plant.html is the same page again, in one file.
   const weight = fs.readdirSync(pageDir).filter((name) => name !== "plant.html")
