@@ -1,10 +1,12 @@
 """Times a press in the page (headless Chromium, the page served on 127.0.0.1) against the native
-renderer drawing the same picture, and a dropped picture whose recipe holds a million clock runs
-against plant-render --replay; and weighs the page's files. Beside `make bench`; run by
-`make bench-page`.
+renderer drawing the same picture, a dropped picture whose recipe holds a million clock runs
+against plant-render --replay, and the view of a phone's picture zoomed in that the page draws
+sharp when a gesture ends against plant-render --view; and weighs the page's files. Beside `make
+bench`; run by `make bench-page`.
 
 Usage: page_press.py PAGE_DIR PLANT_RENDER
 """
+import math
 import os
 import statistics
 import struct
@@ -17,6 +19,7 @@ import zlib
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser_session import chromium, served, wait_for  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -103,6 +106,62 @@ def native_replay_seconds(plant_render, path, *output):
     return time.monotonic() - started
 
 
+def pinch(driver, at, factor):
+    """Two fingers 80 CSS pixels apart about `at`, spread to `factor` times as far, and lifted."""
+    for step in range(11):
+        spread = 40 * (1 + (factor - 1) * step / 10)
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart" if step == 0 else "touchMove",
+            "touchPoints": [{"x": at[0] - spread, "y": at[1], "id": 0}, {"x": at[0] + spread, "y": at[1], "id": 1}]})
+        time.sleep(0.03)
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def page_view_seconds(driver, url):
+    """On a phone held upright (390 x 844 at a pixel ratio of 3), after a press answered with 2: a
+    pinch three times deeper, then back to the whole, again and again; each time how long the view
+    (the screen's 1170 x 2532 device pixels) took from the fingers' lift to the canvas, as the page
+    tells it. Returns those times, the page's picture and the last view."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    driver.get(url + "?clock=43200.25")
+    wait_for(lambda: driver.execute_script("return document.body.dataset.busy === '' && "
+                                           "document.body.dataset.warm === 'yes'"), 30, "the page")
+    driver.execute_script(MEASURE)
+    driver.find_element(By.ID, "Command1").click()
+    driver.find_element(By.ID, "answer").send_keys("2" + Keys.ENTER)
+    wait_for(lambda: driver.execute_script("return window.took"), 120, "the drawing")
+    driver.execute_script("""
+        window.views = [];
+        document.addEventListener('plant-view', (event) => window.views.push(event.detail));""")
+    times = []
+    for run in range(RUNS):
+        for deeper in (True, False):
+            count = driver.execute_script("return window.views.length")
+            if deeper:
+                pinch(driver, (150 + 10 * run, 300 + 20 * run), 3)  # about a point that moves, so that no view repeats
+            else:
+                ActionChains(driver).send_keys("0").perform()
+            shown = wait_for(lambda: driver.execute_script("return window.views")[count:], 60, "the view")[0]
+            if deeper:
+                times.append(shown["sinceGestureEnded"] / 1000)
+                view = shown["view"]
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    return times, driver.execute_script("return window.settled"), view
+
+
+def native_view_seconds(plant_render, settled, view, output):
+    """plant-render --view drawing the same view of the same picture, whole process."""
+    started = time.monotonic()
+    subprocess.run([plant_render, "--quiet", "--answer", "2", "--clock", "43200.25",
+                    "--size", f"{settled['logicalWidth']}x{settled['logicalHeight']}", "--scale", repr(view["scale"]),
+                    "--view", f"{view['left']},{view['top']},{view['width']}x{view['height']}", "--output", output],
+                   check=True)
+    return time.monotonic() - started
+
+
 def native_seconds(plant_render, answer, size, output):
     started = time.monotonic()
     subprocess.run([plant_render, "--quiet", "--answer", answer, "--clock", "43200.25", "--size", size,
@@ -132,6 +191,13 @@ def main():
                   f"(answer to whole picture; {min(page) * 1000:.0f}-{max(page) * 1000:.0f}), "
                   f"plant-render {statistics.median(native) * 1000:5.0f} ms (whole process, to PNG), "
                   f"medians; the page / plant-render: {statistics.median(page) / statistics.median(native):.2f}")
+        page, settled, view = page_view_seconds(driver, url)
+        native = [native_view_seconds(plant_render, settled, view, os.path.join(work, "view.png")) for _ in range(RUNS)]
+        print(f"a view zoomed 3 times on a phone, {view['width']}x{view['height']} at scale {view['scale']:.4f}: "
+              f"the page {statistics.median(page) * 1000:5.0f} ms (fingers' lift to canvas; "
+              f"{min(page) * 1000:.0f}-{max(page) * 1000:.0f}), plant-render --view {statistics.median(native) * 1000:5.0f} ms "
+              f"(whole process, to PNG), medians of {RUNS}; the page / plant-render: "
+              f"{statistics.median(page) / statistics.median(native):.2f}")
         path = million_runs_picture(plant_render, work)
         page = [page_replay_seconds(driver, url, path) for _ in range(3)]
         digest = [native_replay_seconds(plant_render, path, "--digest") for _ in range(3)]
