@@ -4,7 +4,8 @@ there during the gesture, and within half a second after the fingers lift the ca
 view drawn sharp, plant-render's pixel for pixel, at no more pixels than the screen has; one finger
 pans it, without opening the hold's menu; a double tap returns to the whole picture and zooms in
 again about the tap. On a desktop: Ctrl with the wheel zooms about the pointer, Ctrl+S still saves
-the whole picture, and 0 and «Весь рисунок» return to the whole.
+the whole picture, and 0 and «Весь рисунок» return to the whole; a picture without its recipe is
+only magnified, and why is said once.
 
 Usage: page_zoom.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
@@ -217,11 +218,41 @@ def on_a_desktop(driver, url):
     check(returned == whole and not canvas_placement(driver)["button"], "«Весь рисунок» returns to the whole picture")
 
 
+def a_picture_without_its_recipe_is_only_magnified(driver):
+    """A drawing stopped, whose picture goes on without its recipe (as a picture whose recipe passed
+    the reader's bounds does: the page's request to go on from the stop is given none): zooming in
+    magnifies what is drawn, and says why once; the worker is not asked again."""
+    driver.execute_script("""
+        const post = Worker.prototype.postMessage;
+        Worker.prototype.postMessage = function (message, transfer) {
+          if (message && message.request && message.request.type === "restore") message.request.recipe = "";
+          return post.call(this, message, transfer);
+        };""")
+    press(driver, "100000", wait=False)
+    wait_for(lambda: driver.execute_script("return window.checkpoint > 10"), 30, "some crowns")
+    count = driver.execute_script("return window.settledCount")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    wait_for(lambda: driver.execute_script("return window.settledCount") > count and
+             driver.execute_script("return document.body.dataset.busy === ''"), 30, "the stop")
+    stopped = canvas_png(driver)
+    before = views(driver)
+    wheel(driver, 400, 300, -200)
+    said = view_shown(driver, before).get("words", "")
+    wheel(driver, 400, 300, -200)
+    time.sleep(1)
+    placed = canvas_placement(driver)
+    status = driver.find_element(By.ID, "status").text
+    check("только увеличен" in said and said.split("\n")[0] in status and views(driver) == before + 1 and
+          "scale(4)" in placed["transform"] and rgb_of_png(canvas_png(driver)) == rgb_of_png(stopped),
+          f"a picture without its recipe is magnified as drawn ({placed['transform']}), and why is said once ({said!r})")
+
+
 def main():
     own_work_directory(WORK_DIR)
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
         on_a_phone(driver, url)
         on_a_desktop(driver, url)
+        a_picture_without_its_recipe_is_only_magnified(driver)
     return check.status()
 
 
