@@ -47,16 +47,13 @@ export class PictureZoom {
   // A drawing begins, which shows the whole picture: what is zoomed gives way at once.
   Reset() {
     this.zoom = null;
+    this.from = null;
     this.wanted = null;
     this.ShowButton();
     this.PlaceSoon();
   }
 
-  Zoomed() {
-    return this.zoom !== null;
-  }
-
-  // Where the canvas holds no more than the screen has: its device pixels, whole CSS pixels apart.
+  // The most device pixels a view holds: the screen's, as many as the browser maps one to one.
   Screen() {
     const ratio = window.devicePixelRatio || 1;
     return { width: ExactDevicePixels(window.innerWidth, ratio), height: ExactDevicePixels(window.innerHeight, ratio) };

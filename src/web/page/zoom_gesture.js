@@ -2,8 +2,8 @@
 // they are against how far they began, about their midpoint, which they also carry. One finger,
 // a pen or the mouse's button pans once it has moved farther than a held finger may tremble
 // (kHoldSlop): that move is a pan and not a hold. Two taps close together are a double tap. Ctrl
-// with the wheel zooms about the pointer, as a touchpad's pinch does, which arrives as such wheels;
-// the wheel alone pans. Points are CSS pixels on the screen.
+// with the wheel zooms about the pointer, as a touchpad's pinch does, which arrives as such wheels
+// (in Safari, as gesture events); the wheel alone pans. Points are CSS pixels on the screen.
 //
 // `begin()` starts a gesture from the zoom as it is; `move(start, now, factor)` says where the point
 // under `start` is now and how much larger; `end()` comes when the hands leave, or the wheel rests.
@@ -19,7 +19,7 @@ export class ZoomGesture {
   constructor(element, { allowed, begin, move, end, doubleTap, ignore }) {
     Object.assign(this, { element, allowed, begin, move, end, doubleTap, ignore });
     this.pointers = new Map();  // id -> { x, y } as it is now
-    this.gesture = null;        // { kind: "pinch" | "pan", start, distance } or null before a gesture
+    this.gesture = null;        // { kind: "pinch" | "pan" | "touchpad", start, distance } or null before a gesture
     this.tap = null;            // the last tap: { x, y, at }
     this.wheelTimer = 0;
     element.addEventListener("pointerdown", (event) => this.Down(event));
@@ -27,6 +27,27 @@ export class ZoomGesture {
     element.addEventListener("pointerup", (event) => this.Up(event, true));
     element.addEventListener("pointercancel", (event) => this.Up(event, false));
     element.addEventListener("wheel", (event) => this.Wheel(event), { passive: false });
+    // Safari's own pinch: kept off the page, and on a Mac's touchpad (no finger on the screen) a zoom
+    // about the pointer by the scale it reports.
+    element.addEventListener("gesturestart", (event) => this.Gesture(event, "start"));
+    element.addEventListener("gesturechange", (event) => this.Gesture(event, "change"));
+    element.addEventListener("gestureend", (event) => this.Gesture(event, "end"));
+  }
+
+  Gesture(event, phase) {
+    event.preventDefault();
+    if (this.pointers.size > 0) return;  // fingers on the screen: the pinch is theirs
+    if (phase === "start") {
+      if (!this.allowed()) return;
+      this.begin();
+      this.gesture = { kind: "touchpad", start: { x: event.clientX, y: event.clientY } };
+    } else if (this.gesture?.kind === "touchpad") {
+      this.move(this.gesture.start, this.gesture.start, event.scale || 1);
+      if (phase === "end") {
+        this.gesture = null;
+        this.end();
+      }
+    }
   }
 
   Down(event) {
