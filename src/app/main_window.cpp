@@ -129,7 +129,10 @@ void Form1::Command1_Click() {
 }
 
 void Form1::StartDrawing(double IterationCount) {
-  PictureChanged();
+  // While the press draws, a zoomed view is drawn sharp as the picture was before it (the drawing
+  // thread changes the drawing itself), and what the press adds shows magnified over that.
+  if (!redrawnDrawing_) redrawnDrawing_ = std::make_shared<const plant::Drawing>(*drawing_);
+  beforePress_ = picture_.copy();
   repaintTimer_.start();
   setCursor(Qt::BusyCursor);
   drawingThread_->Start(IterationCount, options_.frozenClock, [this](plant::PressOutcome outcome) {
@@ -144,8 +147,9 @@ void Form1::FinishDrawing(plant::PressOutcome outcome) {
   // The drawing thread is gone: the canvas can be read directly.
   ShowPixels(canvas_->pixels());
   update();
+  beforePress_.reset();
   PictureChanged();
-  SharpenView();  // a zoomed view goes from the live picture magnified to the picture drawn sharp
+  SharpenView();  // a zoomed view goes from the growth magnified to the whole picture drawn sharp
   if (outcome.failure) {
     QMessageBox::critical(this, windowTitle(),
                           QString::fromStdString(plant::FramedInRussian(plant::Interrupted::kDrawing, *outcome.failure)));
@@ -203,24 +207,46 @@ void Form1::ShowPixels(const plant::RasterCanvas::Pixel* pixels) {
 
 namespace {
 
+// The pixels of an image that holds `held` of the picture that fall in `shown`.
+QRect ShownPart(const QSize& image, const plant::View& held, const plant::View& shown) {
+  const double magnified = shown.scale / held.scale;
+  const int left = std::clamp(static_cast<int>(std::floor(shown.left / magnified - held.left)), 0, image.width());
+  const int top = std::clamp(static_cast<int>(std::floor(shown.top / magnified - held.top)), 0, image.height());
+  const int right = std::clamp(static_cast<int>(std::ceil((shown.left + shown.width) / magnified - held.left)), 0, image.width());
+  const int bottom = std::clamp(static_cast<int>(std::ceil((shown.top + shown.height) / magnified - held.top)), 0, image.height());
+  return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
 // Paints `image`, which holds `held` of the picture, where it falls in `shown`, magnified (or
 // shrunk) by the ratio of their scales, pixel by nearest pixel; the painter counts device pixels.
 void PaintView(QPainter& painter, const QImage& image, const plant::View& held, const plant::View& shown) {
   const double magnified = shown.scale / held.scale;
   // Only the part that shows, so that a large picture is not converted whole at every paint.
-  const int left = std::clamp(static_cast<int>(std::floor(shown.left / magnified - held.left)), 0, image.width());
-  const int top = std::clamp(static_cast<int>(std::floor(shown.top / magnified - held.top)), 0, image.height());
-  const int right = std::clamp(static_cast<int>(std::ceil((shown.left + shown.width) / magnified - held.left)), 0, image.width());
-  const int bottom = std::clamp(static_cast<int>(std::ceil((shown.top + shown.height) / magnified - held.top)), 0, image.height());
-  if (right <= left || bottom <= top) return;
-  const QRectF target((held.left + left) * magnified - shown.left, (held.top + top) * magnified - shown.top,
-                      (right - left) * magnified, (bottom - top) * magnified);
-  const QRect source(left, top, right - left, bottom - top);
+  const QRect source = ShownPart(image.size(), held, shown);
+  if (source.isEmpty()) return;
+  const QRectF target((held.left + source.left()) * magnified - shown.left, (held.top + source.top()) * magnified - shown.top,
+                      source.width() * magnified, source.height() * magnified);
   if (magnified == 1 && source == image.rect()) {
     painter.drawImage(target, image, QRectF(source));
   } else {
     painter.drawImage(target, image.copy(source));
   }
+}
+
+// What a press has added to the picture within `part`: its new pixels, and nothing elsewhere.
+QImage AddedSince(const QImage& before, const QImage& now, const QRect& part) {
+  QImage added(part.size(), QImage::Format_ARGB32);
+  added.fill(Qt::transparent);
+  const QList<QRgb> colours = now.colorTable();
+  for (int row = 0; row < part.height(); ++row) {
+    const uchar* then = before.constScanLine(part.top() + row) + part.left();
+    const uchar* pixel = now.constScanLine(part.top() + row) + part.left();
+    auto* out = reinterpret_cast<QRgb*>(added.scanLine(row));
+    for (int column = 0; column < part.width(); ++column) {
+      if (pixel[column] != then[column]) out[column] = colours[pixel[column]];
+    }
+  }
+  return added;
 }
 
 }  // namespace
@@ -237,10 +263,17 @@ void Form1::paintEvent(QPaintEvent*) {
     return;
   }
   // Zoomed: the whole picture magnified under the sharp view, which covers it wherever it reaches,
-  // so that a gesture shows at once what it can.
+  // so that a gesture shows at once what it can; during a press, what it has added on top.
   const plant::View shown = zoom_.view();
-  PaintView(painter, picture_, canvas_->view(), shown);
-  if (sharp_ && sharp_->generation == pictureGeneration_) PaintView(painter, sharp_->image, sharp_->view, shown);
+  const plant::View& whole = canvas_->view();
+  PaintView(painter, picture_, whole, shown);
+  if (!sharp_ || sharp_->generation != pictureGeneration_) return;
+  PaintView(painter, sharp_->image, sharp_->view, shown);
+  if (!beforePress_) return;
+  const QRect part = ShownPart(picture_.size(), whole, shown);
+  if (part.isEmpty()) return;
+  PaintView(painter, AddedSince(*beforePress_, picture_, part),
+            {whole.scale, whole.left + part.left(), whole.top + part.top(), part.width(), part.height()}, shown);
 }
 
 void Form1::resizeEvent(QResizeEvent*) {
@@ -284,7 +317,7 @@ void Form1::ViewMoved() {
 }
 
 void Form1::SharpenView() {
-  if (!zoom_.zoomed() || drawing() || viewSharp()) return;  // a press's end sharpens its view
+  if (!zoom_.zoomed() || viewSharp()) return;
   if (viewRedraw_.running()) {
     // Drawing this very view already; or another, or an older picture, and about to end: then
     // this view is drawn next.
@@ -395,6 +428,7 @@ void Form1::mouseReleaseEvent(QMouseEvent* event) {
 
 void Form1::closeEvent(QCloseEvent* event) {
   drawingThread_->Stop();  // the drawing removes its scratch files as it stops
+  viewRedraw_.Stop();      // and so does a zoomed view's redraw
   event->accept();
 }
 

@@ -45,7 +45,8 @@ class Form1 : public QWidget {
   // What the drawing area shows of the picture: at home, the whole picture as it always was.
   const ZoomView& zoomView() const { return zoom_; }
   // Whether the view shown is drawn sharp from the recipe rather than magnified from the pixels at
-  // hand (at home, always).
+  // hand (at home, always); while a press draws, the picture as it was before it, what the press
+  // has added since shown magnified over it.
   bool viewSharp() const;
 
   // The keys' work: Ctrl+S, Ctrl+C and Ctrl+L.
@@ -104,10 +105,11 @@ class Form1 : public QWidget {
   ViewRedraw viewRedraw_;
   QTimer restTimer_;  // a gesture has rested when it fires
   bool redrawAgain_ = false;  // the view rested while a superseded redraw was ending: drawn next
-  // Bumped whenever the picture changes (a press starts or ends): a sharp view of an older picture
-  // is no longer shown, nor kept when it comes.
+  // Bumped whenever a press ends: a sharp view of an older picture is no longer shown, nor kept
+  // when it comes.
   std::uint64_t pictureGeneration_ = 0;
   std::shared_ptr<const plant::Drawing> redrawnDrawing_;  // a copy of drawing_ as it is, for redraws
+  std::optional<QImage> beforePress_;  // the picture as it was when the running press began
   struct SharpView {
     plant::View view;
     QImage image;  // RGB32

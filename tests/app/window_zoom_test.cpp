@@ -279,9 +279,10 @@ TEST_F(WindowZoomTest, KeepsTheWholePictureWhenZoomed) {
   std::remove(temporary.File("zoomed.png").c_str());
 }
 
-// Zoomed in while a press draws, the view keeps growing with the picture, magnified; stopped with
-// Escape, the view is drawn sharp from the recipe, the stopped press as far as it got, and nothing
-// of either drawing is left in the scratch directory.
+// Zoomed in while a press draws, the view keeps growing with the picture: what was there before
+// the press drawn sharp, even for a view zoomed to during it, and what the press adds magnified over
+// it. Stopped with Escape, the view is drawn sharp from the recipe, the stopped press as far as it
+// got, and nothing of either drawing is left in the scratch directory.
 TEST_F(WindowZoomTest, APressGoesOnIntoTheZoomedView) {
   Press("1");
   PointerAt({400, 280});
@@ -297,9 +298,12 @@ TEST_F(WindowZoomTest, APressGoesOnIntoTheZoomedView) {
   const long before = painted();
 
   Press("100000", false);
+  EXPECT_TRUE(window->viewSharp()) << "the picture before the press is still the one drawn sharp";
   ASSERT_TRUE(WaitUntil([&] { return painted() > before; })) << "the new crowns show in the view";
+  Key(Qt::Key_Plus, "+");
+  ASSERT_TRUE(WaitUntil([&] { return window->viewSharp(); })) << "a view zoomed to during the press";
   const long growing = painted();
-  ASSERT_TRUE(WaitUntil([&] { return painted() > growing; })) << "and go on growing there";
+  ASSERT_TRUE(WaitUntil([&] { return painted() > growing; })) << "goes on growing";
   EXPECT_TRUE(window->drawing());
   window->StopDrawing();
   ASSERT_TRUE(WaitUntil([&] { return window->viewSharp() && window->cursor().shape() == Qt::ArrowCursor; }));
