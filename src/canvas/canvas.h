@@ -23,10 +23,23 @@ inline void PlotPoint(C& canvas, double x, double y) {
   canvas.PlotPoint(static_cast<float>(x), static_cast<float>(y));
 }
 
+// A rectangle in twips that holds the centres of a work's dots.
+struct TwipBox {
+  double left, top, right, bottom;
+};
+
 // Draws `work`, a small value that draws itself (work(canvas)): at once, or, on a canvas that hands
-// its drawing to a thread of its own, by that thread in order.
+// its drawing to a thread of its own, by that thread in order. A work that knows where its dots lie
+// (work.Bounds()) is not drawn at all on a canvas that can say none of them would show there (a
+// view of part of the picture); what it leaves of the pen (work.LeavePen(canvas)) is still done.
 template <Canvas C, class Work>
 inline void Draw(C& canvas, const Work& work) {
+  if constexpr (requires { work.Bounds(); canvas.MightShow(TwipBox{}); }) {
+    if (!canvas.MightShow(work.Bounds())) {
+      if constexpr (requires { work.LeavePen(canvas); }) work.LeavePen(canvas);
+      return;
+    }
+  }
   if constexpr (requires { canvas.Defer(work); }) {
     canvas.Defer(work);
   } else {

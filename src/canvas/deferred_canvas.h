@@ -50,6 +50,13 @@ class DeferredCanvas {
   DeferredCanvas(const DeferredCanvas&) = delete;
   DeferredCanvas& operator=(const DeferredCanvas&) = delete;
 
+  // Asked of the canvas itself, whose answer is fixed when it is made.
+  bool MightShow(const TwipBox& box) const
+    requires requires(const C& canvas, const TwipBox& any) { canvas.MightShow(any); }
+  {
+    return canvas_.MightShow(box);
+  }
+
   void SetPenWidth(std::int16_t width) { Defer(PenWidth{width}); }
   void SetPenColour(Rgb colour) { Defer(PenColour{colour}); }
   void PlotPoint(float x, float y) { Defer(Dot{x, y}); }

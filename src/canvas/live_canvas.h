@@ -51,6 +51,7 @@ class LiveCanvas {
   LiveCanvas(RasterCanvas& canvas, FrameExchange& exchange) : canvas_(canvas), exchange_(exchange) {}
 
   RasterCanvas& raster() { return canvas_; }
+  bool MightShow(const TwipBox& box) const { return canvas_.MightShow(box); }
 
   void SetPenWidth(std::int16_t width) { canvas_.SetPenWidth(width); }
   void SetPenColour(Rgb colour) { canvas_.SetPenColour(colour); }

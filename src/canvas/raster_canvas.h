@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "canvas/canvas.h"
 #include "canvas/palette.h"
 #include "canvas/relaxed_store.h"
 #include "canvas/view.h"
@@ -91,6 +92,34 @@ class RasterCanvas {
     }
   }
 
+  // Whether a dot centred in `box` (twips), of a pen up to kMostWorkPen wide, could show on this
+  // canvas: false only when it surely could not. Fixed when the canvas is made, so any thread may
+  // ask. Written so that a NaN bound shows.
+  static constexpr int kMostWorkPen = 8;
+  bool MightShow(const TwipBox& box) const {
+    return !(box.right < showsLeft_ || box.left > showsRight_ || box.bottom < showsTop_ || box.top > showsBottom_);
+  }
+
+  // Rows [first, end) of the view, which one thread paints alone while another paints the rest, and
+  // the heights (twips) strictly between which a dot of the current pen can show there.
+  struct RowBand {
+    int first, end;
+    float visibleTop, visibleBottom;
+  };
+  RowBand Band(int first, int end) const;
+  // Dots (xs[i], ys[i]) for i below n, as PlotPoint plots them, with only the pixels in `band`
+  // painted; for a stage whose dots all take one pen, the order changes no pixel.
+  void PlotRunInBand(const float* xs, const float* ys, std::size_t n, const RowBand& band) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const float x = xs[i], y = ys[i];
+      if (!(x > visibleLeft_ && x < visibleRight_ && y > band.visibleTop && y < band.visibleBottom)) continue;
+      const std::int64_t column = static_cast<std::int64_t>(x * pixelsPerTwip_ + stampShift_) - kFloorShift - left_;
+      const std::int64_t row = static_cast<std::int64_t>(y * pixelsPerTwip_ + stampShift_) - kFloorShift - top_;
+      Stamp<false>(column, row, band.first, band.end);
+    }
+  }
+  int stampSize() const { return stampSize_; }
+
   // A dot of the current pen at height y (twips) can show only strictly between these.
   float visibleTop() const { return visibleTop_; }
   float visibleBottom() const { return visibleBottom_; }
@@ -149,7 +178,7 @@ class RasterCanvas {
       }
       if (stampSize_ == 1) return;  // a pixel not wholly inside is outside
     }
-    Stamp<kShared>(column, row);
+    Stamp<kShared>(column, row, 0, height_);
   }
   // The blossoms' width-4 dot: a disc without its corners.
   void PutDisc(Pixel* origin) const {
@@ -162,9 +191,9 @@ class RasterCanvas {
     origin += width_;
     origin[1] = origin[2] = colour;
   }
-  // A stamp from its top-left device pixel, clipped to the canvas.
+  // A stamp from its top-left device pixel, clipped to the canvas and to rows [firstRow, endRow).
   template <bool kShared>
-  void Stamp(std::int64_t left, std::int64_t top);
+  void Stamp(std::int64_t left, std::int64_t top, int firstRow, int endRow);
 
   // Pixel positions are floored by truncating a shifted value: every point that reaches a stamp
   // lies within a stamp of the canvas, and sides and stamps are bounded, so the shifted value is
@@ -193,7 +222,8 @@ class RasterCanvas {
   // included; none on a canvas narrower or shorter than the stamp.
   std::uint64_t wholeColumns_ = 0, wholeRows_ = 0;
   std::vector<StampRow> stampRows_;
-  std::vector<std::ptrdiff_t> stampOffsets_;  // every pixel of the stamp, from its top-left corner
+  // The view in twips, widened by half the widest work's pen and a few pixels (see MightShow).
+  double showsLeft_ = 0, showsRight_ = 0, showsTop_ = 0, showsBottom_ = 0;
   // A point must lie strictly inside these bounds (twips) for any part of its dot to show.
   float visibleLeft_ = 0, visibleRight_ = 0, visibleTop_ = 0, visibleBottom_ = 0;
 };

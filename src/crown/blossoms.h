@@ -51,6 +51,8 @@ struct BlossomPatternDots {
 
 // Five groups of three yellow rays from the tip, up-right, down-left and up-left.
 struct FirstBlossomPattern : BlossomPatternDots<5 * 101> {
+  // Offsets s from 0 to length, j up to 100 swung by a sine, rays 1 or 1.2 twips a step.
+  TwipBox Bounds() const { return {TipX - 220, TipY - 120, TipX + length + 200, TipY + 120}; }
   template <Canvas C>
   void operator()(C& canvas) const {
     std::size_t n = 0;
@@ -68,6 +70,8 @@ struct FirstBlossomPattern : BlossomPatternDots<5 * 101> {
 
 // Five groups of yellow ray pairs, one nearly level and one falling steeply.
 struct SecondBlossomPattern : BlossomPatternDots<5 * 3 * 13> {
+  // j up to 12, 20 twips a step swung by a cosine; t from 0 to length up, the steep ray 12 a step down.
+  TwipBox Bounds() const { return {TipX - 240, TipY - length - 12, TipX + 240, TipY + 144}; }
   template <Canvas C>
   void operator()(C& canvas) const {
     std::size_t n = 0;

@@ -17,6 +17,11 @@ inline double CurvedBranchRise(float CrownDraw, double s) { return CrownDraw * s
 struct CurvedBranchDots {
   float CrownDraw;
   double length, TipX, TipY;
+  // s from 0 to length; the rise within the slope's reach and 300 either way.
+  TwipBox Bounds() const {
+    const double rise = std::fabs(static_cast<double>(CrownDraw)) * length + 300;
+    return {TipX, TipY - rise, TipX + length, TipY + rise};
+  }
   template <Canvas C>
   void operator()(C& canvas) const {
     CountingLoop<double>(0, length, 10, [&](double s) { PlotPoint(canvas, s + TipX, -CurvedBranchRise(CrownDraw, s) + TipY); });
@@ -25,6 +30,7 @@ struct CurvedBranchDots {
 
 struct WavyBranchDots {
   double length, TipX, TipY;
+  TwipBox Bounds() const { return {TipX - 40, TipY - length, TipX + 40, TipY}; }
   template <Canvas C>
   void operator()(C& canvas) const {
     CountingLoop<double>(0, length, 10, [&](double t) {
@@ -37,6 +43,11 @@ struct WavyBranchDots {
 struct StraightBranchDots {
   float CrownDraw;
   double from, TipX, TipY;
+  // s from `from` (at most 0) to 0, the height within the slope's reach of it.
+  TwipBox Bounds() const {
+    const double rise = std::fabs(static_cast<double>(CrownDraw) * from);
+    return {TipX + from, TipY - rise, TipX, TipY + rise};
+  }
   template <Canvas C>
   void operator()(C& canvas) const {
     CountingLoop<double>(from, 0, 10, [&](double s) {

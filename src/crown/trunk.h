@@ -11,10 +11,23 @@ namespace plant {
 // How far the right arm has risen at s: a quarter of s, pulled down by 200 sin(s / 550).
 inline double RightArmRise(std::int16_t s) { return s / 4.0 - std::sin(s / 550.0) * 200; }
 
+// Where either arm's dots lie: s from 0 to 1750 twips out by sigma, and rising between -200 and
+// 437.5 + 200.
+inline TwipBox ArmBounds(double sigma, double TipX, double TipY) {
+  const double reach = 1750 * sigma;
+  return {TipX + std::fmin(0.0, reach), TipY - 637.5, TipX + std::fmax(0.0, reach), TipY + 200};
+}
+
 // The trunk's two arms as works for the crown's dots (see Draw). Each spreads by sigma, the sine
 // of the crown's draw, computed once: every use computes it the same way.
 struct RightArmDots {
   double sigma, TipX, TipY;
+  TwipBox Bounds() const { return ArmBounds(sigma, TipX, TipY); }
+  // The arm sets the pen at each dot, and the left arm draws with it.
+  template <Canvas C>
+  void LeavePen(C& canvas) const {
+    canvas.SetPenWidth(2);
+  }
   template <Canvas C>
   void operator()(C& canvas) const {
     CountingLoop<std::int16_t>(0, 1750, 10, [&](std::int16_t s) {
@@ -26,6 +39,7 @@ struct RightArmDots {
 
 struct LeftArmDots {
   double sigma, TipX, TipY;
+  TwipBox Bounds() const { return ArmBounds(-sigma, TipX, TipY); }
   template <Canvas C>
   void operator()(C& canvas) const {
     CountingLoop<std::int16_t>(-1750, 0, 10, [&](std::int16_t s) {

@@ -71,25 +71,33 @@ class OutlineDots {
     for (double s : scales) scaleShift_.push_back(61.5 * (pass.LeafScale - s));
   }
 
-  // Every dot of one curve at one abscissa, over all scales, that can show.
-  void Draw(double E, double H, double HD) {
+  // Every dot of one curve at one abscissa, over all scales, that can show: anywhere, painted
+  // where another thread may paint too; or, given a band, only in that band's rows.
+  void Draw(double E, double H, double HD, const RasterCanvas::RowBand* band = nullptr) {
     // With H >= 0 the +H height falls as the scale grows and the -H height rises.
-    DrawSide<+1>(E, H, HD, H < 0);
-    DrawSide<-1>(E, H, HD, H >= 0);
+    DrawSide<+1>(E, H, HD, H < 0, band);
+    DrawSide<-1>(E, H, HD, H >= 0, band);
   }
 
  private:
   // The dots at +H (kSide +1) or -H (kSide -1), as PlotLeafPair places them: the -H dots add the
   // products the +H dots subtract.
   template <int kSide>
-  void DrawSide(double E, double H, double HD, bool rising) {
+  void DrawSide(double E, double H, double HD, bool rising, const RasterCanvas::RowBand* band) {
     const auto y = [&](std::size_t i) { return LeafDotHeight<kSide>(midrib_, scales_[i], H); };
-    const Run run = VisibleRun(scales_.size(), rising, canvas_.visibleTop(), canvas_.visibleBottom(), y);
+    const float top = band ? band->visibleTop : canvas_.visibleTop();
+    const float bottom = band ? band->visibleBottom : canvas_.visibleBottom();
+    const Run run = VisibleRun(scales_.size(), rising, top, bottom, y);
     float right[kMostScales], left[kMostScales], height[kMostScales];
     const std::size_t n = run.end - run.begin;
     SideDots<kSide>(scales_.data() + run.begin, scaleShift_.data() + run.begin, n, E, H, HD, midrib_, right, left, height);
-    canvas_.PlotRunShared(right, height, n);
-    canvas_.PlotRunShared(left, height, n);
+    if (band) {
+      canvas_.PlotRunInBand(right, height, n, *band);
+      canvas_.PlotRunInBand(left, height, n, *band);
+    } else {
+      canvas_.PlotRunShared(right, height, n);
+      canvas_.PlotRunShared(left, height, n);
+    }
   }
 
   RasterCanvas& canvas_;
@@ -110,15 +118,25 @@ void DrawOutlinesOnPixels(RasterCanvas& canvas, const FoliagePass& pass, const P
   // from the first, a helper from the last, so that each thread's dots mostly land on columns of its
   // own (neighbouring dots on two threads would share cache lines, and each thread wait for the
   // other). Where the other core is busy, the drawing thread takes nearly every share itself.
+  //
+  // Dots wider than a pixel (a sharp picture, a deep view) cost their stamps more than their
+  // evaluation: then each thread takes every abscissa but paints only its own half of the rows,
+  // with plain stores and no pixel shared. Shares are then halves: the drawing thread's the upper,
+  // the helper's the lower.
   const std::size_t abscissae = samples.outline.size();
-  const std::size_t shares = std::min<std::size_t>(kShares, abscissae);
+  const bool byRows = canvas.stampSize() > 1;
+  const std::size_t shares = byRows ? 2 : std::min<std::size_t>(kShares, abscissae);
+  const int middleRow = canvas.height() / 2;
+  const RasterCanvas::RowBand halves[2] = {canvas.Band(0, middleRow), canvas.Band(middleRow, canvas.height())};
   std::atomic<std::size_t> taken{0};
   const auto drawShares = [&](bool fromTheEnd) {
     for (std::size_t mine = 0; taken.fetch_add(1, std::memory_order_relaxed) < shares; ++mine) {
       const std::size_t share = fromTheEnd ? shares - 1 - mine : mine;
-      for (std::size_t n = share * abscissae / shares; n < (share + 1) * abscissae / shares; ++n) {
+      const RasterCanvas::RowBand* band = byRows ? &halves[share] : nullptr;
+      const std::size_t first = byRows ? 0 : share * abscissae / shares, end = byRows ? abscissae : (share + 1) * abscissae / shares;
+      for (std::size_t n = first; n < end; ++n) {
         const CurveSample& sample = samples.outline[n];
-        for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k]);
+        for (std::size_t k = 0; k < sample.H.size(); ++k) dots.Draw(sample.E, sample.H[k], sample.HD[k], band);
       }
     }
   };

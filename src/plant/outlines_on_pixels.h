@@ -10,7 +10,8 @@ namespace plant {
 // plotting only the dots that can show, on two threads.
 //
 // Every outline dot of a pass has the same colour and width, so the order in which they land cannot
-// show, and both threads store into the one canvas.
+// show, and both threads store into the one canvas: one-pixel dots anywhere, wider ones each in its
+// own half of the rows.
 //
 // Which dots can show: for one curve at one abscissa, H and H * DiagonalFactor are fixed and only
 // the scale s grows from outline to outline. A dot's height is midrib -+ (s * H) * DiagonalFactor,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "canvas/deferred_canvas.h"
@@ -190,6 +191,59 @@ TEST(DeferredCrowns, DrawEveryDotInTheOrderOneThreadDraws) {
   }
   ASSERT_EQ(recorded.dots.size(), direct.dots.size());
   EXPECT_TRUE(recorded.dots == direct.dots);
+}
+
+// A canvas showing one part of the picture skips a work whose bounds it cannot show: every dot of
+// a work must lie within them. Checked over many crowns of random draws, and the extreme draws.
+class BoundsCheckingCanvas {
+ public:
+  bool MightShow(const TwipBox& box) const {
+    bounds_ = box;
+    return true;
+  }
+  void SetPenWidth(std::int16_t) {}
+  void SetPenColour(Rgb) { bounds_.reset(); }  // every plain dot follows a new colour
+  void PlotPoint(float x, float y) {
+    ++dots;
+    if (!bounds_) return;
+    ++boundedDots;
+    const TwipBox& box = *bounds_;
+    // Bounds hold the centres as computed; a dot's place is rounded to a single after.
+    const auto within = [](float at, double low, double high) {
+      const double rounding = std::fabs(static_cast<double>(at)) * 0x1p-23;
+      return at >= low - rounding && at <= high + rounding;
+    };
+    if (!(within(x, box.left, box.right) && within(y, box.top, box.bottom))) {
+      ADD_FAILURE() << "a dot at (" << x << ", " << y << ") outside its work's bounds (" << box.left << ", " << box.top
+                    << ") to (" << box.right << ", " << box.bottom << ")";
+    }
+  }
+  std::uint64_t dots = 0, boundedDots = 0;
+
+ private:
+  mutable std::optional<TwipBox> bounds_;
+};
+
+TEST(CrownWorks, EveryDotLiesWithinItsWorksBounds) {
+  const auto grow = [](auto& chance, double crowns) {
+    testing::TemporaryDirectory temporary;
+    const ScratchDirectory directory = ScratchDirectory::UseExisting(RealFileSystem(), temporary.path());
+    TipStore store(RealFileSystem(), directory);
+    Checkpoints checkpoints;
+    BoundsCheckingCanvas canvas;
+    Crown<BoundsCheckingCanvas, std::remove_reference_t<decltype(chance)>> crown{canvas, chance, store, checkpoints, {}};
+    GrowCrowns(crown, crowns, CrownBase(5050), 2.35);
+    store.DeleteFiles();
+    EXPECT_GT(canvas.boundedDots, canvas.dots * 99 / 100);
+  };
+  Generator generator;
+  Clock clock = Clock::Frozen(43200.25f);
+  ClockedDraws random(clock, generator);
+  grow(random, 40);
+  for (const float draw : {0.0f, 0.25f, 0.99999994f}) {
+    testing::FixedChance fixed{draw};
+    grow(fixed, 1);
+  }
 }
 
 }  // namespace

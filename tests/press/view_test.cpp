@@ -82,7 +82,9 @@ TEST_F(ViewTest, AViewIsTheSameRectangleCutFromTheWholePicture) {
         RasterCanvas view(800, 560, ViewOf(rect, whole.view()));
         DrawPresses(view, {answer});
         EXPECT_EQ(DifferingFromTheCut(whole, view), 0) << "answer " << answer << ", scale " << scale << ", " << rect.what;
-        if (answer == std::string("1")) EXPECT_EQ(AllWhite(view), rect.empty) << scale << ", " << rect.what;
+        if (answer == std::string("1")) {
+          EXPECT_EQ(AllWhite(view), rect.empty) << scale << ", " << rect.what;
+        }
       }
     }
   }
