@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -232,6 +233,35 @@ void WindowPress(benchmark::State& state) {
 }
 BENCHMARK(WindowPress)->Arg(1)->Arg(201)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A whole press of answer 1 at scale 1 on the 800 x 560 drawing area, beside a 1920 x 1080 view of
+// the same picture at scale 16 (12800 x 8960 device pixels in all) over the leaves, the crown,
+// the stem's foot and nothing: what a deep zoom costs against drawing the whole.
+constexpr std::int64_t kDeepViews[][2] = {{4600, 6200}, {3200, 2300}, {3100, 7800}, {10880, 200}};
+
+template <class MakeCanvas>
+void PressOfAnswer1(benchmark::State& state, MakeCanvas&& makeCanvas) {
+  plant::SharedProfileSamples();
+  plant::Generator generator;
+  for (auto _ : state) {
+    RasterCanvas canvas = makeCanvas();
+    plant::PressContext context(generator);
+    context.clock = plant::Clock::Frozen(43200.25f);
+    const plant::PressOutcome outcome = plant::DrawPlant(canvas, 1, context);
+    if (outcome.result != plant::PressResult::kDrawn) state.SkipWithError(plant::testing::FailureWords(outcome).c_str());
+  }
+}
+
+void WholePressAtScale1(benchmark::State& state) {
+  PressOfAnswer1(state, [] { return RasterCanvas(800, 560, 1); });
+}
+BENCHMARK(WholePressAtScale1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void DeepViewAtScale16(benchmark::State& state) {
+  const std::int64_t* corner = kDeepViews[state.range(0)];
+  PressOfAnswer1(state, [&] { return RasterCanvas(800, 560, plant::View{16, corner[0], corner[1], 1920, 1080}); });
+}
+BENCHMARK(DeepViewAtScale16)->ArgName("place")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Keeps the results it reports, to say the ratios.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -267,6 +297,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     if (counters_.count("CrownAgainstFloor")) {
       std::printf("a crown / the floor of its 248 scratch-file accesses, in turn: %.2f\n", counters_.at("CrownAgainstFloor"));
+    }
+    double slowestView = 0;
+    for (int place = 0; place < 4; ++place) slowestView = std::max(slowestView, at("DeepViewAtScale16/place:" + std::to_string(place)));
+    if (slowestView > 0 && at("WholePressAtScale1") > 0) {
+      std::printf("the slowest 1920x1080 view at scale 16 / the whole press at scale 1 (at most 0.5): %.2f\n",
+                  slowestView / at("WholePressAtScale1"));
     }
     if (at("WindowPress/201") > 0 && at("WindowPress/1") > 0) {
       std::printf("each further crown: %.3f ms\n", (at("WindowPress/201") - at("WindowPress/1")) / 200);
