@@ -101,8 +101,10 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   connect(&repaintTimer_, &QTimer::timeout, this, &Form1::ShowNewestFrame);
 
   zoom_ = ZoomView(size.width, size.height, scale);
+  // Short enough that the sharp view, a few milliseconds' drawing, follows within a tenth of a
+  // second; long enough to outlast the gap between a touchpad's events.
   restTimer_.setSingleShot(true);
-  restTimer_.setInterval(100);
+  restTimer_.setInterval(40);
   connect(&restTimer_, &QTimer::timeout, this, &Form1::SharpenView);
 }
 
@@ -348,6 +350,7 @@ void Form1::ViewRedrawn(ViewRedraw::Drawn drawn, std::uint64_t generation) {
     sharp_ = SharpView{drawn.view, std::move(drawn.image), generation};
     update();
   }
+  if (generation == pictureGeneration_ && (drawn.failure || !drawn.stopped)) emit viewRedrawEnded();
   if (redrawAgain_) {
     redrawAgain_ = false;
     SharpenView();

@@ -58,6 +58,8 @@ class Form1 : public QWidget {
 
  signals:
   void drawingFinished(int result);
+  // A redraw of the zoomed view has ended, sharp or said why not; not one a newer gesture stopped.
+  void viewRedrawEnded();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

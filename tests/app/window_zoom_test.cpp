@@ -11,6 +11,7 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -311,6 +312,38 @@ TEST_F(WindowZoomTest, APressGoesOnIntoTheZoomedView) {
   EXPECT_EQ(window->recipe().presses[1].ending, plant::PressEnding::kStopped);
   EXPECT_EQ(DifferingFromTheCoresView(window->zoomView().view()), 0);
   EXPECT_TRUE(temporary.Entries().empty()) << "no scratch file is left";
+}
+
+// A view that cannot be drawn again (here its scratch directory cannot be made) stays magnified,
+// and the window says why in a tooltip, once: not again at the next gesture that meets the same.
+// Once it can, the view is drawn sharp.
+TEST_F(WindowZoomTest, AViewThatCannotBeDrawnAgainStaysMagnifiedAndSaysWhyOnce) {
+  Press("1");
+  int ended = 0;
+  QObject::connect(&*window, &Form1::viewRedrawEnded, [&] { ++ended; });
+  setenv("TMPDIR", "/nonexistent/scratch", 1);
+  PointerAt(window->rect().center());
+  Key(Qt::Key_Plus, "+");
+  ASSERT_TRUE(WaitUntil([&] { return ended == 1; }));
+  EXPECT_FALSE(window->viewSharp());
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Увеличены точки рисунка: чётко его не перерисовать.\n")))
+      << QToolTip::text().toStdString();
+  EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("Не удалось создать рабочий каталог в /nonexistent/scratch")))
+      << QToolTip::text().toStdString();
+
+  QToolTip::hideText();
+  ASSERT_TRUE(WaitUntil([&] { return !QToolTip::isVisible(); }));
+  Key(Qt::Key_Plus, "+");
+  ASSERT_TRUE(WaitUntil([&] { return ended == 2; }));
+  EXPECT_FALSE(window->viewSharp());
+  EXPECT_FALSE(QToolTip::isVisible()) << "said once";
+
+  setenv("TMPDIR", temporary.path().c_str(), 1);
+  Key(Qt::Key_Minus, "-");
+  ASSERT_TRUE(WaitUntil([&] { return window->viewSharp(); }));
+  EXPECT_EQ(DifferingFromTheCoresView(window->zoomView().view()), 0);
+  EXPECT_TRUE(temporary.Entries().empty());
 }
 
 }  // namespace
