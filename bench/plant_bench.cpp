@@ -262,6 +262,44 @@ void DeepViewAtScale16(benchmark::State& state) {
 }
 BENCHMARK(DeepViewAtScale16)->ArgName("place")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The 32000 x 22400 poster of answer 1 (scale 40 over the 800 x 560 drawing area) as a whole
+// process, beside writing its PNG alone from pixels already drawn: what drawing it band by band
+// costs over the writing that any picture of that size needs.
+void PosterProcess(benchmark::State& state) {
+  long peak = 0;
+  for (auto _ : state) {
+    peak = RunRenderer({"--answer", "1", "--clock", "43200.25", "--size", "800x560", "--scale", "40", "--output",
+                        BenchFile("poster.png")});
+    if (peak < 0) state.SkipWithError("plant-render failed");
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+  std::remove(BenchFile("poster.png").c_str());
+}
+BENCHMARK(PosterProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PosterPngAlone(benchmark::State& state) {
+  constexpr std::int64_t kWidth = 32000, kHeight = 22400, kBandRows = 2048;
+  std::vector<RasterCanvas> bands;  // the whole poster, drawn once: 717 MB
+  plant::Generator generator;
+  for (std::int64_t top = 0; top < kHeight; top += kBandRows) {
+    bands.emplace_back(800, 560, plant::View{40, 0, top, kWidth, std::min(kBandRows, kHeight - top)});
+    plant::PressContext context(generator);
+    context.clock = plant::Clock::Frozen(43200.25f);
+    plant::DrawPlant(bands.back(), 1, context);
+  }
+  const auto rows = [&](int y, std::uint8_t* row) {
+    const RasterCanvas& band = bands[static_cast<std::size_t>(y / kBandRows)];
+    std::copy_n(band.pixels() + static_cast<std::size_t>(y % kBandRows) * kWidth, kWidth, row);
+  };
+  for (auto _ : state) {
+    plant::OutputFile file(BenchFile("poster-alone.png"));
+    plant::WriteCanvasRowsPng(file, static_cast<int>(kWidth), static_cast<int>(kHeight), rows, {});
+    file.Commit();
+  }
+  std::remove(BenchFile("poster-alone.png").c_str());
+}
+BENCHMARK(PosterPngAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Keeps the results it reports, to say the ratios.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -303,6 +341,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     if (slowestView > 0 && at("WholePressAtScale1") > 0) {
       std::printf("the slowest 1920x1080 view at scale 16 / the whole press at scale 1 (at most 0.5): %.2f\n",
                   slowestView / at("WholePressAtScale1"));
+    }
+    if (at("PosterProcess") > 0 && at("PosterPngAlone") > 0) {
+      std::printf("the 32000x22400 poster, whole process / writing its PNG alone (at most 4): %.2f\n",
+                  at("PosterProcess") / at("PosterPngAlone"));
     }
     if (at("WindowPress/201") > 0 && at("WindowPress/1") > 0) {
       std::printf("each further crown: %.3f ms\n", (at("WindowPress/201") - at("WindowPress/1")) / 200);
