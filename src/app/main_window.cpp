@@ -435,6 +435,18 @@ void Form1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void Form1::showEvent(QShowEvent* event) {
+  // At a fractional scale the window's device size may pass its logical size times the scale by
+  // part of a pixel (853 logical pixels at 2.25 are 1919.25 device pixels of a 1920 window): Qt
+  // paints only the widget's own pixels and leaves that last column or row to the window system,
+  // which shows black there. On X the window's own background is made white, the paper's colour.
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    const std::uint32_t white = 0xFFFFFFFF;  // white in any true-colour visual, 24 or 32 bits deep
+    xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(winId()), XCB_CW_BACK_PIXEL, &white);
+  }
+  QWidget::showEvent(event);
+}
+
 bool Form1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
   // A window destroyed from outside (xdotool windowclose, a misbehaving window manager) sends no
   // close event: without its window the program has nothing left to do.

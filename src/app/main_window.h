@@ -65,6 +65,7 @@ class Form1 : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
   // Zoom and move: the wheel and a touchpad's scroll and pinch, dragging, and the keys + = - 0.
   bool event(QEvent* event) override;

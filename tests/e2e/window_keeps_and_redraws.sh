@@ -7,7 +7,8 @@
 # the window manager's close, which closes the window and leaves no file. Then the window on screens with two device pixels to a logical one, one roomy and one
 # small: it fits, its button stays in reach and opens the dialog, whose buttons are Russian (the
 # dialog's screenshot is left in WORK_DIR/dialog.png); on the small one the picture shifts with the
-# button, and a picture saved there, at device resolution, replays exactly.
+# button, and a picture saved there, at device resolution, replays exactly. Last, at five
+# fractional scales, the client area shows the picture and white paper to its last device pixel.
 #   window_keeps_and_redraws.sh PLANT PLANT_RENDER WORK_DIR
 set -euo pipefail
 plant=$1
@@ -361,4 +362,46 @@ for screen in 1920x1080 1280x720; do
   close_window "$window"
   stop_display
 done
+
+# --- At fractional scales: every device pixel painted -----------------------------------------
+# 1920x1061 device pixels are no whole number of logical ones at 2.25 or 2.5: the window's last
+# device column or row lies beyond its drawing area (the whole logical pixels Qt paints), and must
+# show the paper, not black. The drawing area equals the saved picture, shifted with the button,
+# with white beyond, and the saved picture equals plant-render's.
+start_display 1920x1080
+for scale in 1.25 1.5 1.75 2.25 2.5; do
+  start_plant QT_SCALE_FACTOR=$scale
+  read -r width height < <(client_size "$window")
+  # The button in device pixels, as Qt rounds the logical client area (to the nearer, up at a half).
+  read -r shift_x shift_y bx by bw bh < <(awk -v w="$width" -v h="$height" -v s="$scale" \
+    -v x="$button_x" -v y="$button_y" -v bw="$button_w" -v bh="$button_h" 'BEGIN {
+      lw = int(w / s + 0.5); lh = int(h / s + 0.5)
+      sx = x + bw - lw; if (sx < 0) sx = 0
+      sy = y + bh - lh; if (sy < 0) sy = 0
+      printf "%d %d %d %d %d %d\n", sx, sy, (x - sx) * s, (y - sy) * s, bw * s, bh * s }')
+  before=$(picture_hash "$window")
+  xdotool mousemove --window "$window" $((bx + bw / 2)) $((by + bh / 2)) click 1
+  dialog=$(window_titled 'Количество итераций:')
+  [ -n "$dialog" ] || fail "at scale $scale, СТАРТ opened no dialog"
+  activate "$dialog"
+  xdotool type --delay 20 1
+  xdotool key Return
+  wait_drawn "$window" "$before"
+  save "$window" "$work/at-$scale.png"
+  wait_file "$work/at-$scale.png"
+  "$render" --replay "$work/at-$scale.png" --output "$work/at-$scale-replayed.png" --quiet
+  same_pixels "$work/at-$scale.png" "$work/at-$scale-replayed.png" "at scale $scale, the saved picture and plant-render --replay"
+  hide_button=(-fill white -draw "rectangle $((bx - 4)),$((by - 4)) $((bx + bw + 4)),$((by + bh + 4))")
+  import -window "$window" "$work/at-$scale-window.png"
+  convert "$work/at-$scale-window.png" "${hide_button[@]}" "$work/at-$scale-window-masked.png"
+  read -r dx dy area_w area_h < <(awk -v sx="$shift_x" -v sy="$shift_y" -v s="$scale" -v w="$width" -v h="$height" \
+    'function round(v) { return int(v + 0.5) } BEGIN {
+      print round(sx * s), round(sy * s), int(int(w / s + 0.5) * s), int(int(h / s + 0.5) * s) }')
+  convert "$work/at-$scale.png" -crop "${area_w}x${area_h}+${dx}+${dy}" +repage -background white \
+    -extent "${width}x${height}" "${hide_button[@]}" "$work/at-$scale-masked.png"
+  same_pixels "$work/at-$scale-window-masked.png" "$work/at-$scale-masked.png" \
+    "at scale $scale, the ${area_w}x${area_h} drawing area of the ${width}x${height} client area and the saved picture shifted by ($dx,$dy), white beyond"
+  close_window "$window"
+done
+stop_display
 echo "PASS"
