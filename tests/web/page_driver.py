@@ -11,6 +11,11 @@ from selenium.webdriver.common.keys import Keys
 
 from browser_session import wait_for
 
+# The colours a picture is drawn in (src/canvas/palette.h): anything else on screen was resampled.
+PALETTE = {(255, 255, 255), (0, 0, 0), (0, 128, 0), (0, 255, 0), (255, 255, 0), (128, 0, 0), (255, 0, 0),
+           (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192), (128, 128, 128),
+           (0, 0, 255), (255, 0, 255), (0, 255, 255)}
+
 LISTEN = """
     window.settledCount = 0;
     document.addEventListener('plant-settled', (event) => { ++window.settledCount; window.settled = event.detail; });
@@ -88,6 +93,16 @@ def canvas_png(driver):
         }, { once: true });
         document.dispatchEvent(new CustomEvent("plant-look"));""")
     return base64.b64decode(encoded)
+
+
+def screenshot_of_picture(driver, seconds=10):
+    """A screenshot once the picture is on it: the worker paints the canvas off the page's thread, and
+    the screen may show it blank for a frame or two after the press settles."""
+    def shown():
+        png = driver.get_screenshot_as_png()
+        colours = subprocess.run(["convert", "png:-", "-format", "%k", "info:"], input=png, capture_output=True, check=True)
+        return png if int(colours.stdout) > 1 else None
+    return wait_for(shown, seconds, "the picture on screen")
 
 
 def logical_size(driver):

@@ -10,16 +10,13 @@ import os
 import sys
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
-from page_driver import Checks, canvas_png, idle, opened, press, renderer_png, settles
+from page_driver import PALETTE, Checks, canvas_png, idle, opened, press, renderer_png, screenshot_of_picture, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 DEVICES = [  # CSS width, height, device pixel ratio, a phone or not
     (390, 844, 3, True), (320, 568, 2, True), (844, 390, 3, True),
     (1280, 800, 1.25, False), (1920, 1080, 1.5, False), (412, 915, 2.625, True),
 ]
-PALETTE = {(255, 255, 255), (0, 0, 0), (0, 128, 0), (0, 255, 0), (255, 255, 0), (128, 0, 0), (255, 0, 0),
-           (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192), (128, 128, 128),
-           (0, 0, 255), (255, 0, 255), (0, 255, 255)}
 STEM_FOOT = (3800 / 15, 8000 / 15)  # logical pixels
 check = Checks()
 
@@ -58,7 +55,7 @@ def on_device(driver, url, css_width, css_height, ratio, phone):
     check(seen and foot[0] < css_width and foot[1] < css_height, f"{name}: the stem's foot and every blossom are on screen")
     driver.execute_script("document.getElementById('status').hidden = true;"
                           "document.getElementById('Command1').style.visibility = 'hidden';")
-    shown = pixels(driver.get_screenshot_as_png())[2]
+    shown = pixels(screenshot_of_picture(driver))[2]
     strange = {rgb for rgb in shown if rgb not in PALETTE}
     check(not strange, f"{name}: the screen shows the palette's colours only ({len(strange)} others)")
     driver.save_screenshot(os.path.join(WORK_DIR, f"page-{css_width}x{css_height}.png"))
@@ -88,7 +85,7 @@ def a_ratio_changed_alone_redraws_sharp(driver, url):
                              "--size", f"{settled['logicalWidth']}x{settled['logicalHeight']}")
     driver.execute_script("document.getElementById('status').hidden = true;"
                           "document.getElementById('Command1').style.visibility = 'hidden';")
-    shown = pixels(driver.get_screenshot_as_png())[2]
+    shown = pixels(screenshot_of_picture(driver))[2]
     strange = {rgb for rgb in shown if rgb not in PALETTE}
     check(rgb_of_png(reference) == rgb_of_png(canvas_png(driver)) and not strange,
           f"a pixel ratio changed from 1 to 2 alone redraws at scale 2, sharp ({len(strange)} colours off the palette; "

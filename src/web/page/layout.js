@@ -7,21 +7,44 @@ export const kFewestPixels = [800, 560];  // as the window: room for the button 
 const kButton = { left: 10920 / kTwipsPerPixel, top: 7440 / kTwipsPerPixel, right: (10920 + 735) / kTwipsPerPixel,
                   bottom: (7440 + 495) / kTwipsPerPixel };
 
-// Whether a canvas of `device` pixels a side maps onto whole device pixels: its CSS size,
-// device / ratio, must be one the browser lays out exactly (a 64th of a CSS pixel), or the browser
-// resamples it.
+// Whether a canvas of `device` pixels a side is shown on exactly as many device pixels: its CSS
+// size, device / ratio, must be a whole CSS pixel. Chromium maps some fractions one to one too, but
+// which depends on the ratio (at 2 no half pixel is, and 1023.5 CSS pixels are resampled); a whole
+// CSS pixel is mapped one to one at every ratio. A ratio a browser zoom gives is a float's
+// (1.100000023841858), so a whole pixel is one to within that float's precision.
 function Exact(device, ratio) {
-  const sixtyFourths = device / ratio * 64;
-  return Math.abs(sixtyFourths - Math.round(sixtyFourths)) < 1e-6;
+  const css = device / ratio;
+  return Math.abs(css - Math.round(css)) <= css * 1e-7;
 }
 
-// The most logical pixels, from `most` down, whose side at `scale` maps exactly; and its device size.
+// The CSS size to show a canvas side of `device` pixels at: the whole CSS pixel it maps onto,
+// written as such, so that a float's ratio never writes 999.99997833px for 1000.
+export function CssSide(device, ratio) {
+  return Exact(device, ratio) ? Math.round(device / ratio) : device / ratio;
+}
+
+// A ratio with no whole CSS pixel near (an odd browser zoom on an odd screen) gives up no more
+// than this to find one: the canvas is then resampled a little rather than shrunk.
+const kMostCssGivenUp = 24;
+// How far short of the view the side that does not limit the fit may stop, for a larger scale.
+const kMostCssShort = 16;
+
+// The most device pixels, `device` or fewer, that map exactly; `device` itself where none within
+// kMostCssGivenUp CSS pixels does.
+function ExactAtMost(device, ratio) {
+  for (let fewer = device; fewer >= 1 && fewer > device - kMostCssGivenUp * ratio; --fewer) {
+    if (Exact(fewer, ratio)) return fewer;
+  }
+  return device;
+}
+
+// The most logical pixels, from `most` down to `least`, whose side at `scale` maps exactly; null
+// where none does.
 function ExactSide(most, least, scale, ratio) {
   for (let logical = most; logical >= least && logical > most - 256; --logical) {
-    const device = Math.round(logical * scale);
-    if (Exact(device, ratio)) return logical;
+    if (Exact(Math.round(logical * scale), ratio)) return logical;
   }
-  return most;
+  return null;
 }
 
 // The canvas for this screen: its logical size, the factor it is shown at, and its scale (device
@@ -33,30 +56,55 @@ export function AreaFor(view, screen, ratio) {
     // later shows what was drawn there.
     const width = Math.max(kFewestPixels[0], screen.width, view.width);
     const height = Math.max(kFewestPixels[1], screen.height, view.height);
-    return { width: ExactSide(width, kFewestPixels[0], ratio, ratio), height: ExactSide(height, kFewestPixels[1], ratio, ratio),
-             fit, scale: ratio };
+    return { width: ExactSide(width, kFewestPixels[0], ratio, ratio) ?? width,
+             height: ExactSide(height, kFewestPixels[1], ratio, ratio) ?? height, fit, scale: ratio };
   }
-  // The side that limits the fit gets the area's fewest pixels over an exact device size; the other
-  // as many as fit the view. Never a fraction of a pixel past the view: a page larger than its view
-  // is zoomed out, and resampled.
+  // Both sides over exact device sizes, each as many logical pixels as fit the view, the side that
+  // limits the fit at least the area's fewest. Whether the other side has an exact size near the
+  // view depends on the scale (at a ratio of 3 and a scale of 2.9925 none from 867 to 1116 logical
+  // pixels has), so the scales tried are those of the limiting side a few CSS pixels shorter or a
+  // few logical pixels longer, largest first: the first whose other side comes within kMostCssShort
+  // CSS pixels of the view, else the one that comes nearest. Never a fraction of a pixel past the
+  // view: a page larger than its view is zoomed out, and resampled.
   const byWidth = view.width / kFewestPixels[0] <= view.height / kFewestPixels[1];
   const [limiting, other] = byWidth ? [0, 1] : [1, 0];
   const viewSides = [view.width, view.height];
-  const device = ExactDevicePixels(viewSides[limiting], ratio);
-  const scale = device / kFewestPixels[limiting];
+  const scales = [];
+  const first = ExactDevicePixels(viewSides[limiting], ratio);
+  for (let device = first; device > 0 && device >= first - kMostCssGivenUp * ratio && Exact(device, ratio);) {
+    for (let logical = kFewestPixels[limiting]; logical <= kFewestPixels[limiting] + kMostCssGivenUp; ++logical) {
+      scales.push({ device, logical, scale: device / logical });
+    }
+    device = ExactAtMost(device - 1, ratio);
+  }
+  scales.sort((one, another) => another.scale - one.scale);
+  let best = null;
+  for (const { logical, scale } of scales) {
+    const most = Math.max(Math.floor(viewSides[other] * ratio / scale), kFewestPixels[other]);
+    const exact = ExactSide(most, kFewestPixels[other], scale, ratio);
+    if (exact === null) continue;
+    const sides = [];
+    sides[limiting] = logical;
+    sides[other] = exact;
+    const area = { width: sides[0], height: sides[1], fit: scale / ratio, scale };
+    const short = viewSides[other] - Math.round(exact * scale) / ratio;
+    if (short <= kMostCssShort) return area;
+    if (!best || short < best.short) best = { area, short };
+  }
+  if (best) return best.area;
+  // No pair maps exactly (a ratio with no whole CSS pixel near): the most that fits, resampled.
+  const scale = first / kFewestPixels[limiting];
   const sides = [];
   sides[limiting] = kFewestPixels[limiting];
-  const most = Math.floor(viewSides[other] * ratio / scale);
-  sides[other] = ExactSide(Math.max(most, kFewestPixels[other]), kFewestPixels[other], scale, ratio);
+  sides[other] = Math.max(Math.floor(viewSides[other] * ratio / scale), kFewestPixels[other]);
   return { width: sides[0], height: sides[1], fit: scale / ratio, scale };
 }
 
-// The most device pixels within `css` CSS pixels whose CSS size the browser lays out exactly: a
-// canvas of that many maps each onto one device pixel (see picture_zoom.js).
+// The most device pixels within `css` CSS pixels that map exactly: a canvas of that many is shown
+// on as many of the screen's (see picture_zoom.js).
 export function ExactDevicePixels(css, ratio) {
-  let device = Math.floor(css * ratio);
-  while (device > 1 && !Exact(device, ratio)) --device;
-  return device;
+  // A product that is a whole number may come out a hair under it in floating point.
+  return Math.max(1, ExactAtMost(Math.floor(css * ratio + 1e-9), ratio));
 }
 
 // The button at its place in the area as shown; at its own size, which a finger needs even where

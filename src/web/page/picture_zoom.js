@@ -5,7 +5,7 @@
 // drawn asks for its own once that one is done, and the views wanted meanwhile give way to it.
 // Where the picture cannot be drawn again (its recipe is lost), zooming only magnifies what is
 // drawn, and the page says why once.
-import { ExactDevicePixels } from "./layout.js";
+import { CssSide, ExactDevicePixels } from "./layout.js";
 import { IsWhole, SameView, TransformOf, ViewOf, WholeZoom, ZoomWithin, ZoomedAbout } from "./zoom_view.js";
 
 const kDoubleTapFactor = 2.5;  // how much deeper a double tap on the whole picture goes
@@ -177,8 +177,8 @@ export class PictureZoom {
     if (!canvas) return;
     const ratio = window.devicePixelRatio || 1;
     if (painted) {
-      canvas.style.width = painted.width / ratio + "px";
-      canvas.style.height = painted.height / ratio + "px";
+      canvas.style.width = CssSide(painted.width, ratio) + "px";
+      canvas.style.height = CssSide(painted.height, ratio) + "px";
     }
     if (!this.picture) return;
     const whole = WholeZoom(this.picture);
