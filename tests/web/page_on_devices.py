@@ -2,7 +2,8 @@
 Android phone at 262.5 %. After a press answered 2 at a frozen clock, the stem's foot and every
 blossom are on screen, the canvas is plant-render's picture at the page's size and scale pixel for
 pixel, and what the screen shows of the drawing area holds no colour outside the palette (nothing
-resampled it). Then a pixel ratio that changes without a resize, which redraws as sharp.
+resampled it). Then a pixel ratio that changes without a resize, which redraws as sharp; and the
+touch hint, which leaves СТАРТ and the stem's foot clear on phones upright and turned.
 
 Usage: page_on_devices.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
@@ -92,12 +93,51 @@ def a_ratio_changed_alone_redraws_sharp(driver, url):
           f"redrawn {took:.2f} s after the page saw the change)")
 
 
+def the_touch_hint_leaves_start_free(driver, url):
+    """The line that tells a touch screen's user what a hold does, shown for the page's first seconds,
+    covers neither СТАРТ nor the stem's foot, on a phone turned on its side too; a tap on СТАРТ's lower
+    edge in the first second opens the question."""
+    for css_width, css_height, ratio in [(844, 390, 3), (390, 844, 3), (320, 568, 2)]:
+        name = f"{css_width}x{css_height} at {ratio}"
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": css_width, "height": css_height, "deviceScaleFactor": ratio, "mobile": True})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        opened(driver, url + "?clock=43200.25")
+        placed = driver.execute_async_script("""
+            const done = arguments[0], box = (element) => element.getBoundingClientRect().toJSON();
+            import("./layout.js").then(({ AreaFor }) => {
+              const view = { width: innerWidth, height: innerHeight };
+              const fit = AreaFor(view, view, devicePixelRatio).fit;
+              const status = document.getElementById("status");
+              done({ hint: status.hidden ? "" : status.textContent, line: box(status),
+                     start: box(document.getElementById("Command1")), fit });
+            });""")
+        foot = (STEM_FOOT[0] * placed["fit"], STEM_FOOT[1] * placed["fit"])
+        line, start = placed["line"], placed["start"]
+        clear_of_start = line["right"] <= start["left"] or start["right"] <= line["left"] or \
+            line["bottom"] <= start["top"] or start["bottom"] <= line["top"]
+        clear_of_foot = not (line["left"] <= foot[0] <= line["right"] and line["top"] - 8 <= foot[1] <= line["bottom"] + 48)
+        tap = ((start["left"] + start["right"]) / 2, start["bottom"] - 6)  # its lower part, where the hint lay
+        for kind in ("touchStart", "touchEnd"):
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": tap[0], "y": tap[1]}]})
+        try:
+            asked = wait_for(lambda: driver.execute_script("return document.getElementById('question').open"), 3, "the question")
+        except AssertionError:
+            asked = False
+        check("Долгое касание" in placed["hint"] and clear_of_start and clear_of_foot and asked,
+              f"{name}: the touch hint is shown ({placed['hint'][:20]!r}) clear of СТАРТ ({clear_of_start}) and of the "
+              f"stem's foot ({clear_of_foot}), and a tap on СТАРТ at once opens the question ({asked})")
+        driver.execute_script("document.getElementById('question').close()")
+
+
 def main():
     own_work_directory(WORK_DIR)
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
         for device in DEVICES:
             on_device(driver, url, *device)
         a_ratio_changed_alone_redraws_sharp(driver, url)
+        the_touch_hint_leaves_start_free(driver, url)
     return check.status()
 
 

@@ -4,6 +4,7 @@
 // that fit gives, so that one canvas pixel is still one device pixel and nothing resamples it.
 const kTwipsPerPixel = 15;
 export const kFewestPixels = [800, 560];  // as the window: room for the button and the stem's foot
+const kStemFoot = { x: 3800 / kTwipsPerPixel, y: 8000 / kTwipsPerPixel };
 const kButton = { left: 10920 / kTwipsPerPixel, top: 7440 / kTwipsPerPixel, right: (10920 + 735) / kTwipsPerPixel,
                   bottom: (7440 + 495) / kTwipsPerPixel };
 
@@ -113,4 +114,21 @@ export function PlaceButton(button, fit) {
   const width = button.offsetWidth, height = button.offsetHeight;
   button.style.left = Math.max(0, kButton.right * fit - width) + "px";
   button.style.top = Math.max(0, kButton.bottom * fit - height) + "px";
+}
+
+// The status line at the foot of the page, unless it would cover the button or the stem's foot
+// there (a phone on its side has no room below them): then at the top. It takes no taps either
+// way, so that a tap meant for what is under it is never lost.
+export function PlaceStatus(status, button, fit) {
+  status.style.top = "";
+  status.style.bottom = "";
+  if (status.hidden) return;
+  const line = status.getBoundingClientRect(), start = button.getBoundingClientRect();
+  const foot = { left: kStemFoot.x * fit - 24, right: kStemFoot.x * fit + 24, top: kStemFoot.y * fit - 48,
+                 bottom: kStemFoot.y * fit + 8 };
+  const covers = (box) => line.left < box.right && box.left < line.right && line.top < box.bottom && box.top < line.bottom;
+  if (covers(start) || covers(foot)) {
+    status.style.top = "8px";
+    status.style.bottom = "auto";
+  }
 }

@@ -4,7 +4,7 @@
 import { AskForAnswer, Say, ShowMenu, ShowStatus } from "./dialogs.js";
 import { WorkerLink } from "./worker_link.js";
 import { HoldGesture } from "./hold_gesture.js";
-import { AreaFor, PlaceButton } from "./layout.js";
+import { AreaFor, PlaceButton, PlaceStatus } from "./layout.js";
 import { PictureZoom } from "./picture_zoom.js";
 import { Share, SharesFiles } from "./share.js";
 import { ZoomGesture } from "./zoom_gesture.js";
@@ -20,6 +20,7 @@ const area = document.getElementById("area");
 const button = document.getElementById("Command1");
 const openFile = document.getElementById("open-file");
 const wholeButton = document.getElementById("whole-picture");
+const status = document.getElementById("status");
 
 const page = {
   busy: "open",       // what the worker is doing: "open", "press", "replay", "growth", "restore", "failed", or null
@@ -38,8 +39,14 @@ const page = {
 const link = new WorkerLink({ onFrame: ShowFrame, onFailure: OnWorkerFailure, onShowing: ShowingGrowth });
 const zoom = new PictureZoom({
   canvas: () => area.querySelector("canvas.picture"), ask: (request) => link.Ask(request),
-  say: (words) => ShowStatus(words, 10000), tell: Tell, wholeButton,
+  say: (words) => Status(words, 10000), tell: Tell, wholeButton,
 });
+
+// A line of words at the foot of the page, or where it leaves the button and the stem's foot clear.
+function Status(text, milliseconds) {
+  ShowStatus(text, milliseconds);
+  PlaceStatus(status, button, CurrentArea().fit);
+}
 
 // What a test or an assistive tool can read off the page.
 function Tell(type, detail) {
@@ -135,7 +142,7 @@ function ShowLinkInAddress(link) {
 }
 
 function OnWorkerFailure(words, whileStarting) {
-  ShowStatus("");
+  Status("");
   if (!whileStarting && Drawing()) StopDrawing();
   else Busy("failed");
   Say(words);
@@ -272,6 +279,7 @@ function CurrentArea() {
 function Relayout() {
   const area = CurrentArea();
   PlaceButton(button, area.fit);
+  PlaceStatus(status, button, area.fit);
   if (!page.area) return;
   if (area.scale === page.area.scale) return zoom.Relayout();
   page.area = area;
@@ -327,7 +335,7 @@ function Zoomable() {
 }
 
 async function Open() {
-  ShowStatus(kWords.loading);
+  Status(kWords.loading);
   if (!link.Start(FreshCanvas())) return Busy("failed");
   page.area = CurrentArea();
   const { width, height, scale } = page.area;
@@ -337,7 +345,7 @@ async function Open() {
   page.pace = opened.pace ?? null;
   page.sayings = opened.sayings || {};
   link.sayings = page.sayings;
-  ShowStatus(matchMedia("(pointer: coarse)").matches ? kWords.touchHint : "", 8000);
+  Status(matchMedia("(pointer: coarse)").matches ? kWords.touchHint : "", 8000);
   Settle(opened);
   // An address with a link draws its picture at once, and the page goes on from it.
   if (!opened.failed && location.hash.length > 1) RedrawLink(FragmentOfAddress());
