@@ -80,8 +80,7 @@ Form1::Form1(Options options, QWidget* parent) : QWidget(parent), options_(optio
   canvas_ = std::make_unique<plant::RasterCanvas>(size.width, size.height, size.scale);
   picture_ = QImage(canvas_->width(), canvas_->height(), QImage::Format_Indexed8);
   QList<QRgb> colours;
-  for (int pixel = 0; pixel < plant::RasterCanvas::kPaletteSize; ++pixel) {
-    const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
+  for (const plant::Rgb colour : plant::RasterCanvas::kPixelColours) {
     colours.append(qRgb(colour.red, colour.green, colour.blue));
   }
   picture_.setColorTable(colours);
@@ -122,7 +121,7 @@ void Form1::Command1_Click() {
     const std::optional<QString> answer = AskForAnswer(this, typed);
     asked = plant::AskedBy(answer ? answer->toStdString() : std::string());
     if (asked.endsAs != plant::PressResult::kNotANumber) break;
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8("Введите число."));
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(plant::NotANumberInRussian()));
     typed = *answer;
   }
   if (asked.draws()) return StartDrawing(asked.IterationCount);
@@ -440,7 +439,8 @@ void Form1::showEvent(QShowEvent* event) {
   // part of a pixel (853 logical pixels at 2.25 are 1919.25 device pixels of a 1920 window): Qt
   // paints only the widget's own pixels and leaves that last column or row to the window system,
   // which shows black there. On X the window's own background is made white, the paper's colour.
-  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+  auto* x11 = QGuiApplication::platformName() == "xcb" ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 && x11->connection()) {
     const std::uint32_t white = 0xFFFFFFFF;  // white in any true-colour visual, 24 or 32 bits deep
     xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(winId()), XCB_CW_BACK_PIXEL, &white);
   }
