@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +40,12 @@ class RasterCanvas {
   static constexpr std::int64_t kMostPixelsHeld = std::int64_t{1} << 28;
   static constexpr Pixel PixelOf(std::int16_t paletteIndex) { return static_cast<Pixel>(15 - paletteIndex); }
   static Rgb ColourOf(Pixel pixel) { return PaletteColour(static_cast<std::int16_t>(15 - pixel)); }
+  // Every pixel value's colour, by value: the palette of any picture made of the pixels.
+  static constexpr std::array<Rgb, kPaletteSize> kPixelColours = [] {
+    std::array<Rgb, kPaletteSize> colours{};
+    for (int pixel = 0; pixel < kPaletteSize; ++pixel) colours[pixel] = PaletteColour(static_cast<std::int16_t>(15 - pixel));
+    return colours;
+  }();
 
   static constexpr double kLeastScale = 0.1;
   static constexpr double kMostScale = 64;

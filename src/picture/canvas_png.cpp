@@ -9,14 +9,10 @@ namespace plant {
 namespace {
 
 void WriteRows(std::FILE* file, int width, int height, const PngRowSource& rows, const PngMetadata& metadata) {
-  std::array<Rgb, RasterCanvas::kPaletteSize> palette;
-  for (int pixel = 0; pixel < RasterCanvas::kPaletteSize; ++pixel) {
-    palette[pixel] = RasterCanvas::ColourOf(static_cast<RasterCanvas::Pixel>(pixel));
-  }
   PngLayout layout;
   layout.width = width;
   layout.height = height;
-  layout.palette = palette;
+  layout.palette = RasterCanvas::kPixelColours;
   WritePng(file, layout, rows, metadata);
 }
 

@@ -9,7 +9,7 @@
 namespace plant {
 
 Rgb GrowthPaletteColour(int index) {
-  if (index < RasterCanvas::kPaletteSize) return RasterCanvas::ColourOf(static_cast<RasterCanvas::Pixel>(index));
+  if (index < RasterCanvas::kPaletteSize) return RasterCanvas::kPixelColours[index];
   return {255, 255, 255};  // never shown: the unchanged index is transparent
 }
 

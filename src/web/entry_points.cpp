@@ -75,8 +75,7 @@ void SendFrame(const plant::PageFrame& frame) {
 // The palette's colours as 0xRRGGBB, by pixel value, for the worker to paint with.
 val Colours() {
   val colours = val::array();
-  for (int pixel = 0; pixel < plant::RasterCanvas::kPaletteSize; ++pixel) {
-    const plant::Rgb colour = plant::RasterCanvas::ColourOf(static_cast<plant::RasterCanvas::Pixel>(pixel));
+  for (const plant::Rgb colour : plant::RasterCanvas::kPixelColours) {
     colours.call<void>("push", static_cast<unsigned>(colour.red) << 16 | static_cast<unsigned>(colour.green) << 8 | colour.blue);
   }
   return colours;

@@ -82,8 +82,7 @@ std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32
   header.insert(header.end(), {4, 3, 0, 0, 0});  // four bits, indexed, deflate, no filters, not interlaced
   PutChunk(out, "IHDR", header);
   std::vector<std::uint8_t> palette;
-  for (int pixel = 0; pixel < RasterCanvas::kPaletteSize; ++pixel) {
-    const Rgb colour = RasterCanvas::ColourOf(static_cast<RasterCanvas::Pixel>(pixel));
+  for (const Rgb colour : RasterCanvas::kPixelColours) {
     palette.insert(palette.end(), {colour.red, colour.green, colour.blue});
   }
   PutChunk(out, "PLTE", palette);
