@@ -6,7 +6,7 @@
 
 #include "app/running_drawings.h"
 #include "canvas/raster_canvas.h"
-#include "failure/failure_words.h"
+#include "failure/framed_failure.h"
 #include "failure/thrown_failure.h"
 
 ViewRedraw::Drawn ViewRedraw::Draw(const plant::Drawing& drawing, const plant::View& view, plant::StopToken stop) {
@@ -69,5 +69,5 @@ void ViewRedraw::Join() {
 }
 
 QString ViewRedraw::WhyNotSharp(const plant::Failure& failure) {
-  return QString::fromUtf8("Увеличены точки рисунка: чётко его не перерисовать.\n") + QString::fromStdString(plant::InRussian(failure));
+  return QString::fromStdString(plant::FramedInRussian(plant::Interrupted::kZoom, failure));
 }

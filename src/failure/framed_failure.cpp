@@ -44,6 +44,8 @@ std::string InterruptedInRussian(Interrupted what) {
       return "Рисунок не сохранён.";
     case Interrupted::kRecipe:
       return "Рисунок сохранён без рецепта: plant-render --replay его не повторит.";
+    case Interrupted::kZoom:
+      return "Рисунок только увеличен: чётко его не перерисовать.";
   }
   return {};
 }
@@ -51,6 +53,8 @@ std::string InterruptedInRussian(Interrupted what) {
 std::string FramedInRussian(Interrupted what, const Failure& failure) {
   return InterruptedInRussian(what) + "\n" + AsSentence(InRussian(failure));
 }
+
+std::string NotANumberInRussian() { return "Введите число."; }
 
 std::string StillDrawingInRussian() {
   return "Рисунок ещё рисуется: дождитесь конца или закройте это сообщение и остановите рисунок клавишей Esc.";

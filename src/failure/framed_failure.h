@@ -14,6 +14,7 @@ enum class Interrupted : std::uint8_t {
   kReplay,   // "Рисунок не перерисован."
   kSaving,   // "Рисунок не сохранён."
   kRecipe,   // the picture was saved, without its recipe
+  kZoom,     // "Рисунок только увеличен: чётко его не перерисовать."
 };
 
 // The sentence alone, as said where no failure is known (a replayed clock that ran out).
@@ -25,5 +26,8 @@ std::string FramedInRussian(Interrupted what, const Failure& failure);
 
 // What a save asked for while a drawing runs is told.
 std::string StillDrawingInRussian();
+
+// An answer that is not a number: "Введите число."
+std::string NotANumberInRussian();
 
 }  // namespace plant

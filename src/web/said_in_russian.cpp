@@ -11,7 +11,7 @@ namespace plant {
 std::string PressOutcomeInRussian(const PressOutcome& outcome) {
   switch (outcome.result) {
     case PressResult::kNotANumber:
-      return "Введите число.";
+      return NotANumberInRussian();
     case PressResult::kFailed:
       // Without a failure only a replayed clock runs out, and the page replays only whole recipes.
       return outcome.failure ? FramedInRussian(Interrupted::kDrawing, *outcome.failure) : InterruptedInRussian(Interrupted::kDrawing);
@@ -40,10 +40,6 @@ std::string LinkRefusedInRussian(const RecipeProblem& problem) {
   return InterruptedInRussian(Interrupted::kReplay) + "\n" + InRussian(problem);
 }
 
-std::string ZoomMagnifiesOnlyInRussian(const Failure& why) {
-  std::string reason = InRussian(why);
-  if (!reason.empty() && reason.back() != '.') reason += '.';
-  return "Рисунок только увеличен, без новых подробностей: заново его не нарисовать.\n" + reason;
-}
+std::string ZoomMagnifiesOnlyInRussian(const Failure& why) { return FramedInRussian(Interrupted::kZoom, why); }
 
 }  // namespace plant

@@ -38,7 +38,7 @@ TEST(ViewRedraw, WhatCannotBeDrawnAgainIsSaid) {
     ASSERT_TRUE(drawn.failure) << c.what;
     EXPECT_TRUE(drawn.image.isNull()) << c.what;
     const QString said = ViewRedraw::WhyNotSharp(*drawn.failure);
-    EXPECT_TRUE(said.startsWith(QString::fromUtf8("Увеличены точки рисунка: чётко его не перерисовать.\n"))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8("Рисунок только увеличен: чётко его не перерисовать.\n"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
   }
   EXPECT_TRUE(temporary.Entries().empty());

@@ -327,7 +327,7 @@ TEST_F(WindowZoomTest, AViewThatCannotBeDrawnAgainStaysMagnifiedAndSaysWhyOnce) 
   ASSERT_TRUE(WaitUntil([&] { return ended == 1; }));
   EXPECT_FALSE(window->viewSharp());
   ASSERT_TRUE(QToolTip::isVisible());
-  EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Увеличены точки рисунка: чётко его не перерисовать.\n")))
+  EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Рисунок только увеличен: чётко его не перерисовать.\n")))
       << QToolTip::text().toStdString();
   EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("Не удалось создать рабочий каталог в /nonexistent/scratch")))
       << QToolTip::text().toStdString();
