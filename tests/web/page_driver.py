@@ -82,6 +82,18 @@ def press(driver, answer, wait=True):
         wait_for(lambda: settles(driver) > before and idle(driver), 60, "the drawing")
 
 
+def drop(driver, name, data):
+    """Drops a file onto the page, as a person drags one there."""
+    before = settles(driver)
+    driver.execute_script("""
+        const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
+        const carried = new DataTransfer();
+        carried.items.add(new File([bytes], arguments[0], { type: "image/png" }));
+        document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""",
+                          name, base64.b64encode(data).decode())
+    wait_for(lambda: settles(driver) > before and driver.execute_script("return document.body.dataset.busy === ''"), 60, "the redrawing")
+
+
 def canvas_png(driver):
     """The canvas's pixels exactly as the worker painted them, as a PNG."""
     encoded = driver.execute_async_script("""

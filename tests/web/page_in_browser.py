@@ -5,7 +5,6 @@ picture, and a press shown growing at the pace the address asks.
 
 Usage: page_in_browser.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
-import base64
 import glob
 import os
 import re
@@ -18,8 +17,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
-from page_driver import (WATCH_MAIN_THREAD, Checks, canvas_png, idle, logical_size, main_thread_work, opened, press,
-                         renderer_png, settles)
+from page_driver import (WATCH_MAIN_THREAD, Checks, canvas_png, drop, idle, logical_size, main_thread_work, opened,
+                         press, renderer_png, settles)
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 check = Checks()
@@ -73,18 +72,6 @@ def saved_picture_replays(driver, downloads):
     subprocess.run([PLANT_RENDER, "--quiet", "--replay", saved, "--output", replayed], check=True)
     with open(replayed, "rb") as file:
         check(equal_pixels(file.read(), canvas_png(driver)), "Ctrl+S saves a picture that plant-render --replay redraws pixel for pixel")
-
-
-def drop(driver, name, data):
-    """Drops a file onto the page, as a person drags one there."""
-    before = settles(driver)
-    driver.execute_script("""
-        const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
-        const carried = new DataTransfer();
-        carried.items.add(new File([bytes], arguments[0], { type: "image/png" }));
-        document.dispatchEvent(new DragEvent("drop", { dataTransfer: carried, bubbles: true, cancelable: true }));""",
-                          name, base64.b64encode(data).decode())
-    wait_for(lambda: settles(driver) > before and driver.execute_script("return document.body.dataset.busy === ''"), 60, "the redrawing")
 
 
 def dropped_pictures_are_redrawn(driver):

@@ -3,7 +3,8 @@ Android phone at 262.5 %. After a press answered 2 at a frozen clock, the stem's
 blossom are on screen, the canvas is plant-render's picture at the page's size and scale pixel for
 pixel, and what the screen shows of the drawing area holds no colour outside the palette (nothing
 resampled it). Then a pixel ratio that changes without a resize, which redraws as sharp; and the
-touch hint, which leaves СТАРТ and the stem's foot clear on phones upright and turned.
+touch hint, which leaves СТАРТ and the stem's foot clear on phones upright and turned; and a
+phone's picture opened on a laptop, drawn at the laptop's scale.
 
 Usage: page_on_devices.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
@@ -11,7 +12,8 @@ import os
 import sys
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
-from page_driver import PALETTE, Checks, canvas_png, idle, opened, press, renderer_png, screenshot_of_picture, settles
+from page_driver import (PALETTE, Checks, canvas_png, drop, idle, opened, press, renderer_png, screenshot_of_picture,
+                         settles)
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 DEVICES = [  # CSS width, height, device pixel ratio, a phone or not
@@ -131,6 +133,35 @@ def the_touch_hint_leaves_start_free(driver, url):
         driver.execute_script("document.getElementById('question').close()")
 
 
+def a_phones_picture_opened_on_a_laptop(driver, url):
+    """A picture saved on a phone (390x844 at 3) dropped on a laptop's page (1280x800 at 1) is drawn
+    from its recipe at the laptop's scale, as plant-render --replay draws it at that scale, and no
+    frame of it is shown at the phone's scale on the way."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False, "maxTouchPoints": 1})
+    opened(driver, url + "?clock=43200.25")
+    phone = driver.execute_async_script("""
+        const done = arguments[0], view = { width: 390, height: 844 };
+        import("./layout.js").then(({ AreaFor }) => done(AreaFor(view, view, 3)));""")
+    width, height = phone["width"], phone["height"]
+    saved = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "500", "--clock", "1234.5", "--size", f"{width}x{height}",
+                         "--scale", repr(phone["scale"]))
+    path = os.path.join(WORK_DIR, "from-a-phone.png")
+    with open(path, "wb") as file:
+        file.write(saved)
+    driver.execute_script("window.frameSizes = [];"
+                          "document.addEventListener('plant-frame', (e) => window.frameSizes.push([e.detail.width, e.detail.height]));")
+    drop(driver, "from-a-phone.png", saved)
+    settled = driver.execute_script("return window.settled")
+    frames = driver.execute_script("return window.frameSizes")
+    reference = renderer_png(PLANT_RENDER, WORK_DIR, "--replay", path, "--scale", "1")
+    at_its_scale = all(size == [settled["width"], settled["height"]] for size in frames)
+    check(settled["scale"] == 1 and rgb_of_png(canvas_png(driver)) == rgb_of_png(reference) and at_its_scale,
+          f"a {width}x{height} picture saved at scale {phone['scale']} is drawn on a 1280x800 page at scale "
+          f"{settled['scale']}, plant-render --replay --scale 1's pixel for pixel, its {len(frames)} frames all at that scale")
+
+
 def main():
     own_work_directory(WORK_DIR)
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
@@ -138,6 +169,7 @@ def main():
             on_device(driver, url, *device)
         a_ratio_changed_alone_redraws_sharp(driver, url)
         the_touch_hint_leaves_start_free(driver, url)
+        a_phones_picture_opened_on_a_laptop(driver, url)
     return check.status()
 
 

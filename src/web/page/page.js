@@ -218,13 +218,14 @@ function SuggestedName(extension = ".png") {
          `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}${extension}`;
 }
 
-// A picture dropped or opened, drawn again from its recipe. The file goes to the worker as it is, a
-// handle to its bytes: the worker looks at its size and signature and reads it there, so that even
-// the largest file the page takes never holds the page's own thread.
+// A picture dropped or opened, drawn again from its recipe at this screen's scale, as a link is,
+// whatever screen it was saved on. The file goes to the worker as it is, a handle to its bytes: the
+// worker looks at its size and signature and reads it there, so that even the largest file the
+// page takes never holds the page's own thread.
 function Redraw(file) {
   if (page.busy) return Drawing() ? Say(page.sayings.stillDrawing) : undefined;
   Busy("replay");
-  link.Ask({ type: "replay", file, name: file.name }).then(Settle);
+  link.Ask({ type: "replay", file, name: file.name, scale: page.area.scale }).then(Settle);
 }
 
 // A picture's link (opened, pasted or dropped as text) drawn again at the screen's scale, on a canvas
