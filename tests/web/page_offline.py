@@ -7,6 +7,7 @@ import os
 import shutil
 import sys
 
+from selenium.webdriver.common.by import By
 
 from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
 from page_driver import Checks, canvas_png, logical_size, opened, press, renderer_png
@@ -61,7 +62,9 @@ def served_then_offline(driver):
 
 def says_why_it_cannot_start(driver):
     driver.get(f"file://{PAGE_DIR}/index.html")
-    check(says(driver, "plant.html"), "the served page opened from disk says to open plant.html")
+    start_shown = driver.find_element(By.ID, "Command1").is_displayed()
+    check(says(driver, "plant.html") and not start_shown,
+          f"the served page opened from disk says to open plant.html, and shows no СТАРТ that would do nothing ({start_shown})")
     broken = os.path.join(WORK_DIR, "without-module")
     shutil.copytree(PAGE_DIR, broken, ignore=shutil.ignore_patterns("plant.wasm", "sw.js"))
     with served(broken) as url:
