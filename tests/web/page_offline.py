@@ -55,9 +55,11 @@ def served_then_offline(driver):
                  "the service worker")
         errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
         check(errors == [], f"Chromium finds the served page installable ({errors})")
-    # The server is gone: the page comes from what its service worker kept.
+    # The server is gone: the page comes from what its service worker kept, and so does the one-file page.
     opened(driver, url + "?clock=43200.25")
     draws_as_the_renderer(driver, "the served page reloaded with no server")
+    opened(driver, url + "plant.html?clock=43200.25")
+    draws_as_the_renderer(driver, "plant.html, served once, opened with no server")
 
 
 def says_why_it_cannot_start(driver):
