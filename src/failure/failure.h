@@ -68,6 +68,7 @@ enum class Reason : std::uint8_t {
   kOutOfMemory,
   kTooManyFrames,         // number: the most frames of an animation
   kUnknownBlock,          // number: the first byte of a GIF block of no known kind
+  kLzwCodeSize,           // number: a GIF frame's LZW code size, past 8 bits
   kNoRoomForThread,       // a thread refused for want of memory or past the limit on threads
   kProgramFault,          // detail: the fault, in the program's own English; stays last
 };

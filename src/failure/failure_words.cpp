@@ -104,6 +104,8 @@ constexpr ReasonWords kReasonWords[] = {
     {Reason::kTooManyFrames, "it has more than {number} frames", "в нём больше {number} кадров"},
     {Reason::kUnknownBlock, "it is damaged: a block begins with {number}, which starts no kind of block",
      "файл повреждён: блок начинается с {number}, а так не начинается ни один блок"},
+    {Reason::kLzwCodeSize, "it is damaged: a frame's LZW code size is {number} bits, past the 8 a GIF has",
+     "файл повреждён: код сжатия кадра начинается с {number} бит, а их бывает не больше восьми"},
     {Reason::kNoRoomForThread, "there is not enough memory for another thread, or the limit on threads is reached",
      "не хватает памяти для ещё одного потока или достигнут предел числа потоков"},
     {Reason::kProgramFault, "a fault of the program: {detail}", "ошибка в программе: {detail}"},

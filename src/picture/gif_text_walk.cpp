@@ -78,7 +78,9 @@ class GifWalk {
     std::array<std::uint8_t, 9> descriptor;
     Read(descriptor.data(), descriptor.size());
     SkipColourTable(descriptor[8]);
-    Byte();  // the LZW code size
+    // The frame's data is never decoded, but a code size no decoder takes makes the file damaged
+    // for every reader, giflib's as well.
+    if (const std::uint8_t codeSize = Byte(); codeSize > 8) Fail(Reason::kLzwCodeSize, codeSize);
     SubBlocks(nullptr);
   }
   void Extension() {

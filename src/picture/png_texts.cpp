@@ -59,6 +59,8 @@ class ZlibCodec : public PngCodec {
   ZlibCodec(const std::string& path, std::stop_token stop) : path_(path), stop_(std::move(stop)) {}
 
   std::uint32_t Crc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) const override {
+    // zlib answers 0, not the CRC so far, for no buffer at all, as an empty chunk's data may be.
+    if (bytes.empty()) return crc;
     return static_cast<std::uint32_t>(crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
   }
 

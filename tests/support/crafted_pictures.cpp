@@ -1,7 +1,46 @@
 #include "support/crafted_pictures.h"
 
+#include <algorithm>
+
+#include "picture/gif_text_extension.h"
+#include "picture/gif_text_walk.h"
+
 namespace plant::testing {
 namespace {
+
+// A GIF's frame of one pixel, its data a single empty sub-block after the LZW code size.
+void AppendGifFrame(Bytes& gif, unsigned char codeSize = 2) {
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, codeSize, 0});
+}
+
+// The program's text extension holding `data` (keyword, NUL, text) in sub-blocks of 255 bytes.
+void AppendGifText(Bytes& gif, const std::string& data) {
+  gif.insert(gif.end(), {0x21, 0xFF, static_cast<unsigned char>(kGifTextApplication.size())});
+  gif.insert(gif.end(), kGifTextApplication.begin(), kGifTextApplication.end());
+  for (std::size_t at = 0; at < data.size(); at += 255) {
+    const std::size_t part = std::min<std::size_t>(255, data.size() - at);
+    gif.push_back(static_cast<unsigned char>(part));
+    gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + part));
+  }
+  gif.push_back(0);
+}
+
+// GIFs that break the rules their blocks are read by, or a limit.
+void AddGifPictures(std::vector<CraftedPicture>& pictures, const Bytes& gifHead) {
+  Bytes manyFrames = gifHead, cutBlock = gifHead, longKeyword = gifHead, wideCode = gifHead;
+  for (long long frame = 0; frame <= kMostGifFrames; ++frame) AppendGifFrame(manyFrames);
+  manyFrames.push_back(0x3B);
+  AppendGifText(cutBlock, TextData(std::string(kRecipeKeyword), kEmptyRecipe));
+  cutBlock.resize(cutBlock.size() - 10);  // within the text's last sub-block
+  AppendGifText(longKeyword, TextData(std::string(80, 'k'), "x"));
+  longKeyword.push_back(0x3B);
+  AppendGifFrame(wideCode, 12);
+  wideCode.push_back(0x3B);
+  pictures.emplace_back("gif-too-many-frames", manyFrames, Reason::kTooManyFrames, kMostGifFrames);
+  pictures.emplace_back("gif-sub-block-cut-short", cutBlock, Reason::kEndsEarly);
+  pictures.emplace_back("gif-keyword-of-80", longKeyword, Reason::kTextWithoutKeyword, 0, "PLANTTXT");
+  pictures.emplace_back("gif-lzw-code-of-12-bits", wideCode, Reason::kLzwCodeSize, 12);
+}
 
 // Pictures that break the rules of chunks, made from a good one.
 void AddChunkPictures(std::vector<CraftedPicture>& pictures, const Bytes& good) {
@@ -32,6 +71,7 @@ void AddChunkPictures(std::vector<CraftedPicture>& pictures, const Bytes& good) 
   pictures.emplace_back("gif-without-recipe", gifEmpty, Reason::kNoRecipe, 0, "", Action::kReplayPicture);
   pictures.emplace_back("gif-unknown-block", gifUnknown, Reason::kUnknownBlock, 0x42);
   pictures.emplace_back("gif-empty-extension", gifEmptyExtension, Reason::kNoRecipe, 0, "", Action::kReplayPicture);
+  AddGifPictures(pictures, gifHead);
   pictures.emplace_back("cut-in-the-image", Cut(good, idat + 15), Reason::kEndsEarly);
   pictures.emplace_back("no-end-chunk", Cut(good, iend), Reason::kEndsEarly);
   pictures.emplace_back("end-checksum-cut-off", Cut(good, good.size() - 4), Reason::kEndsEarly);
@@ -40,6 +80,11 @@ void AddChunkPictures(std::vector<CraftedPicture>& pictures, const Bytes& good) 
   pictures.emplace_back("image-checksum", Damaged(good, "IDAT", 3), Reason::kChunkChecksumFails, 0, "IDAT");
   pictures.emplace_back("end-checksum", Damaged(good, "IEND"), Reason::kChunkChecksumFails, 0, "IEND");
   pictures.emplace_back("recipe-checksum", Damaged(good, "zTXt", 2), Reason::kChunkChecksumFails, 0, "zTXt");
+  // An empty chunk whose checksum reads 0: zlib's CRC of no bytes at all is 0, and must not be taken for it.
+  Bytes emptyText = Cut(good, idat);
+  emptyText.insert(emptyText.end(), {0, 0, 0, 0, 't', 'E', 'X', 't', 0, 0, 0, 0});
+  emptyText.insert(emptyText.end(), good.begin() + static_cast<std::ptrdiff_t>(idat), good.end());
+  pictures.emplace_back("empty-text-of-checksum-0", emptyText, Reason::kChunkChecksumFails, 0, "tEXt");
   pictures.emplace_back("header-of-0-bytes", withHeader(0), Reason::kHeaderWrongLength);
   pictures.emplace_back("header-of-14-bytes", withHeader(14), Reason::kHeaderWrongLength, 14);
   pictures.emplace_back("second-header", secondHeader, Reason::kHeaderNotFirst);
