@@ -5,6 +5,7 @@ import { AskForAnswer, Say, ShowMenu, ShowStatus } from "./dialogs.js";
 import { WorkerLink } from "./worker_link.js";
 import { HoldGesture } from "./hold_gesture.js";
 import { AreaFor, PlaceButton, PlaceStatus } from "./layout.js";
+import { PictureWords } from "./picture_words.js";
 import { PictureZoom } from "./picture_zoom.js";
 import { Share, SharesFiles } from "./share.js";
 import { ZoomGesture } from "./zoom_gesture.js";
@@ -21,6 +22,7 @@ const button = document.getElementById("Command1");
 const openFile = document.getElementById("open-file");
 const wholeButton = document.getElementById("whole-picture");
 const status = document.getElementById("status");
+const pictureWords = document.getElementById("picture-words");
 
 const page = {
   busy: "open",       // what the worker is doing: "open", "press", "replay", "growth", "restore", "failed", or null
@@ -70,6 +72,8 @@ function Busy(kind) {
 function FreshCanvas() {
   const canvas = document.createElement("canvas");
   canvas.className = "picture";
+  canvas.setAttribute("role", "img");
+  canvas.setAttribute("aria-labelledby", "picture-words");
   const old = area.querySelector("canvas.picture");
   if (old) {
     canvas.style.cssText = old.style.cssText;
@@ -117,6 +121,7 @@ function Settle(settled) {
   page.settled = settled;
   page.frame = null;
   zoom.Settled(settled, ShowCanvas());
+  SayWhatIsDrawn(settled.recipe);
   ShowLinkInAddress(settled.link);
   if (settled.words) Say(settled.words);
   Tell("plant-settled", {
@@ -139,6 +144,13 @@ function ShowLinkInAddress(link) {
     } catch {  // too long for this browser, or an address it will not change (a page opened from disk)
     }
   }
+}
+
+// The picture in words, changed only when a picture settles and only when they differ: a screen
+// reader says each change of them once, never a frame's.
+function SayWhatIsDrawn(recipe) {
+  const words = PictureWords(recipe);
+  if (pictureWords.textContent !== words) pictureWords.textContent = words;
 }
 
 function OnWorkerFailure(words, whileStarting) {
