@@ -4,17 +4,20 @@ pixels, the one size Chromium shows one canvas pixel to a device pixel at at any
 
 First the layout's rule over a sweep of thousands of views at ratios 1.25, 1.5, 2, 2.625, 2.75 and 3,
 run in Chromium from the page's own module; then the page itself at a sample of those views, a
-press answered 2 on each, whose screenshot of the canvas holds the palette's colours only.
+press answered 2 on each, whose screenshot of the canvas holds the palette's colours only; then
+pictures of other sizes than the area's, after the screen turned or from another screen.
 
 Usage: page_sharp.py PAGE_DIR PLANT_RENDER WORK_DIR
 """
+import os
 import random
+import re
 import subprocess
 import sys
 import time
 
-from browser_session import chromium, own_work_directory, served
-from page_driver import PALETTE, Checks, opened, press, screenshot_of_picture
+from browser_session import chromium, own_work_directory, rgb_of_png, served, wait_for
+from page_driver import PALETTE, Checks, canvas_png, drop, idle, opened, press, renderer_png, screenshot_of_picture, settles
 
 PAGE_DIR, PLANT_RENDER, WORK_DIR = sys.argv[1:4]
 RATIOS = [1.25, 1.5, 2, 2.625, 2.75, 3]
@@ -108,11 +111,68 @@ def the_page_at_a_sample(driver, url):
                              f"palette's colours only ({strange_views or 'none off it'}; {time.monotonic() - started:.0f} s)")
 
 
+def other_sizes_than_the_areas(driver, url):
+    """A picture whose size is not the area's: one drawn before the phone turned, drawn again at
+    the new scale; one saved on a phone, dropped on a laptop at 125 %. Each is drawn at a scale at
+    which both its sides are whole CSS pixels, as plant-render --replay draws it there, and its
+    screenshot holds the palette's colours only."""
+    faults = []
+    for before, after in [((390, 844, 3), (844, 390, 3)), ((412, 915, 2.625), (915, 412, 2.625))]:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": before[0], "height": before[1], "deviceScaleFactor": before[2], "mobile": True})
+        opened(driver, url + "?clock=43200.25")
+        press(driver, "2")
+        count, scale = settles(driver), driver.execute_script("return window.settled.scale")
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": after[0], "height": after[1], "deviceScaleFactor": after[2], "mobile": True})
+        wait_for(lambda: settles(driver) > count and idle(driver), 30, "the picture drawn again for the turned screen")
+        faults += sharp_and_exact(driver, f"turned from {before[0]}x{before[1]} to {after[0]}x{after[1]} at {after[2]}")
+
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 1280, "height": 800, "deviceScaleFactor": 1.25, "mobile": False})
+    opened(driver, url + "?clock=43200.25")
+    saved = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "1234.5", "--size", "800x1731",
+                         "--scale", "1.4625")
+    drop(driver, "from-a-phone.png", saved)
+    faults += sharp_and_exact(driver, "a phone's 800x1731 picture on a 1280x800 page at 1.25", saved)
+    check(not faults, f"pictures of other sizes than the area's are drawn sharp and exact ({faults or 'none otherwise'})")
+
+
+def sharp_and_exact(driver, what, replayed=None):
+    """What is wrong with the picture shown: sides not whole CSS pixels, pixels not plant-render's
+    at its scale, or colours off the palette on the screen."""
+    settled = driver.execute_script("return window.settled")
+    ratio = driver.execute_script("return devicePixelRatio")
+    faults = []
+    css = driver.execute_script("const c = document.querySelector('canvas.picture'); return [c.style.width, c.style.height]")
+    if not all(re.fullmatch(r"\d+px", side) for side in css):
+        faults.append(f"{what}: shown at {css}")
+    if replayed is None:
+        reference = renderer_png(PLANT_RENDER, WORK_DIR, "--answer", "2", "--clock", "43200.25", "--scale",
+                                 repr(settled["scale"]), "--size", f"{settled['logicalWidth']}x{settled['logicalHeight']}")
+    else:
+        path = os.path.join(WORK_DIR, "replayed.png")
+        with open(path, "wb") as file:
+            file.write(replayed)
+        reference = renderer_png(PLANT_RENDER, WORK_DIR, "--replay", path, "--scale", repr(settled["scale"]))
+    if rgb_of_png(reference) != rgb_of_png(canvas_png(driver)):
+        faults.append(f"{what}: not plant-render's at scale {settled['scale']}")
+    driver.execute_script("document.getElementById('status').hidden = true;"
+                          "document.getElementById('Command1').style.visibility = 'hidden';")
+    width, height = driver.execute_script("return [innerWidth, innerHeight]")
+    strange = palette_only(screenshot_of_picture(driver), round(width * ratio), round(height * ratio))
+    if strange:
+        faults.append(f"{what}: {len(strange)} colours off the palette")
+    print(f"        {what}: drawn at scale {settled['scale']}, shown at {css}")
+    return faults
+
+
 def main():
     own_work_directory(WORK_DIR)
     with served(PAGE_DIR) as url, chromium(WORK_DIR) as driver:
         the_rule_over_a_sweep(driver, url)
         the_page_at_a_sample(driver, url)
+        other_sizes_than_the_areas(driver, url)
     return check.status()
 
 

@@ -101,6 +101,27 @@ export function AreaFor(view, screen, ratio) {
   return { width: sides[0], height: sides[1], fit: scale / ratio, scale };
 }
 
+// The scale to draw a picture of `width` x `height` logical pixels at on this screen: `scale`, or
+// the largest less at which both its sides map exactly. A picture of another size than the area's,
+// one drawn before the screen turned or opened from another screen, is more often than not
+// resampled at the area's own scale (800 x 1731 at 2.0893 is 1205.67 CSS pixels high at a ratio of
+// 3). Each width a whole CSS pixel shorter holds a range of scales; within it, the heights that map
+// exactly, the largest first, and the middle of the scales that give both.
+export function ScaleFor(width, height, scale, ratio) {
+  if (Exact(Math.round(width * scale), ratio) && Exact(Math.round(height * scale), ratio)) return scale;
+  let device = ExactAtMost(Math.round(width * scale), ratio);
+  for (let tries = 0; tries < 64 && device > 0 && Exact(device, ratio); ++tries, device = ExactAtMost(device - 1, ratio)) {
+    const lowest = (device - 0.5) / width, highest = Math.min((device + 0.5) / width, scale);
+    for (let other = Math.round(height * highest); other >= Math.round(height * lowest); --other) {
+      if (!Exact(other, ratio)) continue;
+      const low = Math.max(lowest, (other - 0.5) / height), high = Math.min(highest, (other + 0.5) / height);
+      const each = (low + high) / 2;
+      if (low < high && Math.round(width * each) === device && Math.round(height * each) === other) return each;
+    }
+  }
+  return scale;
+}
+
 // The most device pixels within `css` CSS pixels that map exactly: a canvas of that many is shown
 // on as many of the screen's (see picture_zoom.js).
 export function ExactDevicePixels(css, ratio) {

@@ -4,7 +4,7 @@
 import { AskForAnswer, Say, ShowMenu, ShowStatus } from "./dialogs.js";
 import { WorkerLink } from "./worker_link.js";
 import { HoldGesture } from "./hold_gesture.js";
-import { AreaFor, PlaceButton, PlaceStatus } from "./layout.js";
+import { AreaFor, PlaceButton, PlaceStatus, ScaleFor } from "./layout.js";
 import { PictureWords } from "./picture_words.js";
 import { PictureZoom } from "./picture_zoom.js";
 import { Share, SharesFiles } from "./share.js";
@@ -37,6 +37,7 @@ const page = {
   sayings: {},        // the module's words that the page says itself
   area: null,         // the canvas for this screen (layout.js): its size, fit and scale
   rescale: false,     // the picture is to be drawn again at the area's scale when the worker is free
+  rescaling: false,   // it is being drawn so
 };
 const link = new WorkerLink({ onFrame: ShowFrame, onFailure: OnWorkerFailure, onShowing: ShowingGrowth });
 const zoom = new PictureZoom({
@@ -109,6 +110,8 @@ function ShowingGrowth() {
 
 // The worker's reply to a request that settles the picture: the picture shown, its words said.
 function Settle(settled) {
+  const rescaled = page.rescaling;
+  page.rescaling = false;
   if (settled.ended) return;  // from a worker ended since
   page.showing = false;
   const was = page.busy;
@@ -122,6 +125,10 @@ function Settle(settled) {
   page.frame = null;
   zoom.Settled(settled, ShowCanvas());
   SayWhatIsDrawn(settled.recipe);
+  // A picture drawn again from a file or a link at the area's scale, whose size is not the area's,
+  // may not map exactly there: drawn once more at the scale at which it does. Never after that
+  // drawing itself, which may have kept the scale it had (a picture too large to draw again).
+  if (was === "replay" && !rescaled && FittingScale(settled) !== settled.scale) page.rescale = true;
   ShowLinkInAddress(settled.link);
   if (settled.words) Say(settled.words);
   Tell("plant-settled", {
@@ -300,12 +307,20 @@ function Relayout() {
   RescaleWhenFree();
 }
 
+// The scale for the picture on this screen: the area's, or a little less where the picture's own size
+// would not map exactly at it.
+function FittingScale(picture) {
+  return ScaleFor(picture.logicalWidth, picture.logicalHeight, page.area.scale, window.devicePixelRatio || 1);
+}
+
 function RescaleWhenFree() {
   if (!page.rescale || page.busy || !page.settled) return;
   page.rescale = false;
+  const scale = FittingScale(page.settled);
+  if (scale === page.settled.scale) return;
+  page.rescaling = true;
   Busy("replay");
-  link.Ask({ type: "rescale", width: page.settled.logicalWidth, height: page.settled.logicalHeight, scale: page.area.scale })
-    .then(Settle);
+  link.Ask({ type: "rescale", width: page.settled.logicalWidth, height: page.settled.logicalHeight, scale }).then(Settle);
 }
 
 // Where there is no keyboard: a hold on the picture stops a drawing, or else offers to keep the
