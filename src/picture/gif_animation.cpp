@@ -30,7 +30,7 @@ int WriteToStream(GifFileType* gif, const GifByteType* bytes, int size) {
 
 }  // namespace
 
-GifAnimation::GifAnimation(OutputFile& file, bool loop, std::vector<PngText> texts)
+GifAnimation::GifAnimation(OutputFile& file, bool loop, std::vector<PictureText> texts)
     : file_(file), loop_(loop), texts_(std::move(texts)) {
   int error = 0;
   gif_ = EGifOpen(file_.stream(), WriteToStream, &error);
@@ -58,7 +58,7 @@ void GifAnimation::Begin(int width, int height) {
     Check(EGifPutExtensionBlock(gif_, sizeof forever, forever));
     Check(EGifPutExtensionTrailer(gif_));
   }
-  for (const PngText& text : texts_) PutText(text);
+  for (const PictureText& text : texts_) PutText(text);
 }
 
 GifAnimation::~GifAnimation() {
@@ -72,7 +72,7 @@ void GifAnimation::Check(int result) const {
   if (result != GIF_OK) FailWriting(file_, gif_->Error);
 }
 
-void GifAnimation::PutText(const PngText& text) {
+void GifAnimation::PutText(const PictureText& text) {
   std::string data = text.keyword;
   data.push_back('\0');
   data += text.text;

@@ -19,7 +19,7 @@ namespace plant {
 // Failed (Action::kWriteOutput, `target`).
 class GifAnimation {
  public:
-  GifAnimation(OutputFile& file, bool loop, std::vector<PngText> texts);
+  GifAnimation(OutputFile& file, bool loop, std::vector<PictureText> texts);
   ~GifAnimation();
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
@@ -31,11 +31,11 @@ class GifAnimation {
  private:
   void Check(int result) const;
   void Begin(int width, int height);
-  void PutText(const PngText& text);
+  void PutText(const PictureText& text);
 
   OutputFile& file_;
   bool loop_;
-  std::vector<PngText> texts_;
+  std::vector<PictureText> texts_;
   bool begun_ = false;
   GifFileType* gif_ = nullptr;
 };

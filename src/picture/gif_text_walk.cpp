@@ -14,10 +14,10 @@ constexpr std::uint8_t kExtension = 0x21, kImage = 0x2C, kTrailer = 0x3B, kAppli
 
 class GifWalk {
  public:
-  GifWalk(PictureSource& source, const PngTextLimits& limits, const std::string& name)
+  GifWalk(PictureSource& source, const PictureTextLimits& limits, const std::string& name)
       : source_(source), limits_(limits), name_(name) {}
 
-  std::vector<PngText> Texts() {
+  std::vector<PictureText> Texts() {
     std::array<std::uint8_t, 13> head;  // signature and logical screen descriptor
     Read(head.data(), head.size());
     SkipColourTable(head[10]);
@@ -99,15 +99,15 @@ class GifWalk {
   }
 
   PictureSource& source_;
-  const PngTextLimits& limits_;
+  const PictureTextLimits& limits_;
   const std::string& name_;
-  std::vector<PngText> texts_;
+  std::vector<PictureText> texts_;
   std::size_t textBytes_ = 0;
 };
 
 }  // namespace
 
-std::vector<PngText> WalkGifTexts(PictureSource& source, const PngTextLimits& limits, const std::string& name) {
+std::vector<PictureText> WalkGifTexts(PictureSource& source, const PictureTextLimits& limits, const std::string& name) {
   return GifWalk(source, limits, name).Texts();
 }
 

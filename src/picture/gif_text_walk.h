@@ -16,6 +16,6 @@ namespace plant {
 // Throws Failed (Action::kReadPicture, `name`): cut short, damaged, or past the limits; and what
 // `source` throws.
 inline constexpr long long kMostGifFrames = 100'000;
-std::vector<PngText> WalkGifTexts(PictureSource& source, const PngTextLimits& limits, const std::string& name);
+std::vector<PictureText> WalkGifTexts(PictureSource& source, const PictureTextLimits& limits, const std::string& name);
 
 }  // namespace plant

@@ -33,7 +33,7 @@ class PeekedSource : public PictureSource {
 
 }  // namespace
 
-std::vector<PngText> WalkPictureTexts(PictureSource& source, const PngCodec& codec, const PngTextLimits& limits,
+std::vector<PictureText> WalkPictureTexts(PictureSource& source, const ZlibWork& codec, const PictureTextLimits& limits,
                                       const std::string& name) {
   PeekedSource peeked(source);
   if (IsGifSignature(peeked.head())) return WalkGifTexts(peeked, limits, name);

@@ -11,7 +11,7 @@ namespace plant {
 // The texts of a picture the programs write, a PNG or a GIF, told apart by its first bytes (a file
 // that is neither is refused as no PNG) and walked by WalkPngTexts or WalkGifTexts. Both builds
 // read every picture through it, so that the same file gets the same verdict in both.
-std::vector<PngText> WalkPictureTexts(PictureSource& source, const PngCodec& codec, const PngTextLimits& limits,
+std::vector<PictureText> WalkPictureTexts(PictureSource& source, const ZlibWork& codec, const PictureTextLimits& limits,
                                       const std::string& name);
 
 }  // namespace plant

@@ -24,10 +24,10 @@ bool IsText(std::string_view type) { return type == "tEXt" || type == "zTXt" || 
 // One walk through one picture: the bytes read so far, the texts found, what text may still take.
 class Walk {
  public:
-  Walk(PictureSource& source, const PngCodec& codec, const PngTextLimits& limits, const std::string& name)
+  Walk(PictureSource& source, const ZlibWork& codec, const PictureTextLimits& limits, const std::string& name)
       : source_(source), codec_(codec), limits_(limits), name_(name), bytesLeft_(limits.mostTextBytes) {}
 
-  std::vector<PngText> Texts() {
+  std::vector<PictureText> Texts() {
     ReadSignature();
     for (bool first = true;; first = false) {
       std::uint8_t head[8];
@@ -118,7 +118,7 @@ class Walk {
   void ReadText(const std::string& type, std::span<const std::uint8_t> data) {
     const std::size_t keywordEnd = FieldEnd(data, 0);
     if (keywordEnd < 2 || keywordEnd > 80) Fail(Reason::kTextWithoutKeyword, 0, type);
-    PngText text{std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(keywordEnd) - 1), {}};
+    PictureText text{std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(keywordEnd) - 1), {}};
     std::size_t at = keywordEnd;
     bool compressed = type == "zTXt";
     if (type == "zTXt") {
@@ -151,19 +151,19 @@ class Walk {
   }
 
   PictureSource& source_;
-  const PngCodec& codec_;
-  const PngTextLimits& limits_;
+  const ZlibWork& codec_;
+  const PictureTextLimits& limits_;
   const std::string& name_;
   std::size_t bytesLeft_;
   std::size_t textChunks_ = 0;
   std::uint64_t bytesRead_ = 0;
   std::vector<std::uint8_t> block_;
-  std::vector<PngText> texts_;
+  std::vector<PictureText> texts_;
 };
 
 }  // namespace
 
-std::vector<PngText> WalkPngTexts(PictureSource& source, const PngCodec& codec, const PngTextLimits& limits,
+std::vector<PictureText> WalkPngTexts(PictureSource& source, const ZlibWork& codec, const PictureTextLimits& limits,
                                   const std::string& name) {
   return Walk(source, codec, limits, name).Texts();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/inflate_outcome.h"
 #include "picture/text_chunks.h"
 
 namespace plant {
@@ -20,13 +21,11 @@ class PictureSource {
   virtual std::size_t ReadSome(std::uint8_t* into, std::size_t size) = 0;
 };
 
-enum class InflateOutcome { kInflated, kDamaged, kTooLarge };
-
 // The zlib work the walk needs, from the build it is in: zlib itself natively, the page's own code
 // in the page. Both must take and refuse the same streams.
-class PngCodec {
+class ZlibWork {
  public:
-  virtual ~PngCodec() = default;
+  virtual ~ZlibWork() = default;
   // The CRC-32 of PNG and zlib, `bytes` added to `crc` (0 to begin).
   virtual std::uint32_t Crc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) const = 0;
   // A whole zlib stream with nothing after it, into `text`; kTooLarge as soon as it would give more
@@ -35,9 +34,9 @@ class PngCodec {
                                  std::string& text) const = 0;
 };
 
-// What a PNG's texts may take before the file is refused, so that a hostile file cannot make the
+// What a picture's texts may take before the file is refused, so that a hostile file cannot make the
 // reader hold more than this.
-struct PngTextLimits {
+struct PictureTextLimits {
   std::size_t mostTextBytes = std::size_t{64} << 20;  // every text together, once inflated
   std::size_t mostTexts = 10'000;                     // text chunks
 };
@@ -48,7 +47,7 @@ struct PngTextLimits {
 // Read strictly: the signature; the header chunk first, 13 bytes long and only once; every chunk's
 // length and checksum; text chunks by their rules, each compressed one inflating whole; and an end
 // chunk. Throws Failed (Action::kReadPicture, `name`) on the first thing wrong, with its reason.
-std::vector<PngText> WalkPngTexts(PictureSource& source, const PngCodec& codec, const PngTextLimits& limits,
+std::vector<PictureText> WalkPngTexts(PictureSource& source, const ZlibWork& codec, const PictureTextLimits& limits,
                                   const std::string& name);
 
 }  // namespace plant

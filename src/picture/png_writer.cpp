@@ -53,7 +53,7 @@ std::uint8_t IndexBitDepth(std::size_t paletteSize) {
   return 8;
 }
 
-void CheckText(const PngText& text) {
+void CheckText(const PictureText& text) {
   const std::string& keyword = text.keyword;
   if (keyword.empty() || keyword.size() > 79) Fail("the text keyword \"" + keyword + "\" is not 1 to 79 characters long");
   if (keyword.find('\0') != std::string::npos) Fail("a text keyword contains a NUL byte");
@@ -61,13 +61,13 @@ void CheckText(const PngText& text) {
   if (text.text.find('\0') != std::string::npos) Fail("the text for \"" + keyword + "\" contains a NUL byte");
 }
 
-void SetTexts(spng_ctx* context, const std::vector<PngText>& texts) {
+void SetTexts(spng_ctx* context, const std::vector<PictureText>& texts) {
   if (texts.empty()) return;
   // libspng keeps these pointers until the chunks are written, which is within WritePng.
   static char noTranslation[] = "";
   std::vector<spng_text> chunks(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const PngText& text = texts[i];
+    const PictureText& text = texts[i];
     CheckText(text);
     spng_text& chunk = chunks[i];
     std::memcpy(chunk.keyword, text.keyword.c_str(), text.keyword.size() + 1);

@@ -15,7 +15,7 @@
 namespace plant {
 
 struct PngMetadata {
-  std::vector<PngText> texts;        // written before the image data, compressed when long
+  std::vector<PictureText> texts;        // written before the image data, compressed when long
   std::uint32_t pixelsPerMetre = 0;  // written as pHYs (same in x and y) when not 0
 };
 

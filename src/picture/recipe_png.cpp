@@ -1,7 +1,7 @@
 #include "picture/recipe_png.h"
 
 #include "picture/canvas_png.h"
-#include "picture/png_texts.h"
+#include "picture/picture_texts.h"
 
 namespace plant {
 
@@ -13,7 +13,7 @@ PngMetadata PngMetadataOf(const PictureTexts& picture, double scale) {
 }
 
 Recipe RecipeOfPicture(const std::string& path, std::stop_token stop) {
-  const PngTextLimits limits{.mostTextBytes = kMostPictureTextBytes};
+  const PictureTextLimits limits{.mostTextBytes = kMostPictureTextBytes};
   try {
     return RecipeAmongTexts(ReadPictureTexts(path, limits, std::move(stop)), path);
   } catch (const Failed& failed) {

@@ -29,12 +29,12 @@ std::string Latin1ToUtf8(std::string_view latin1) {
   return utf8;
 }
 
-Recipe RecipeAmongTexts(std::span<const PngText> texts, const std::string& name) {
+Recipe RecipeAmongTexts(std::span<const PictureText> texts, const std::string& name) {
   const auto refuse = [&](Reason reason, RecipeProblem problem = {}) {
     return Failed(RecipeFailure(Action::kReplayPicture, name, reason, std::move(problem)));
   };
-  const PngText* found = nullptr;
-  for (const PngText& text : texts) {
+  const PictureText* found = nullptr;
+  for (const PictureText& text : texts) {
     if (text.keyword != kRecipeKeyword) continue;
     if (found && found->text != text.text) throw refuse(Reason::kDamagedRecipe, {.fault = RecipeFault::kTwoThatDiffer});
     found = &text;

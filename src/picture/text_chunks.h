@@ -10,9 +10,9 @@
 
 namespace plant {
 
-// One text chunk. The keyword is 1 to 79 printable Latin-1 characters (no leading, trailing or
-// doubled spaces); the text is UTF-8, not empty, without NUL bytes.
-using PngText = PictureText;
+// A picture's texts, each a PNG text chunk or a GIF extension: the keyword is 1 to 79 printable
+// Latin-1 characters (no leading, trailing or doubled spaces); the text is UTF-8, not empty,
+// without NUL bytes.
 
 // tEXt and zTXt hold Latin-1 with line feeds only, anything else needs UTF-8 in iTXt. Plain ASCII
 // is the same in both, so it takes the chunk every reader knows.
@@ -28,6 +28,6 @@ inline constexpr std::size_t kMostPictureTextBytes = kMostRecipeBytes + (std::si
 // The recipe among a picture's texts (every one, in file order). The programs write one; two that
 // differ leave no way to tell which one the pixels follow. Throws Failed (Action::kReplayPicture,
 // `name`) when there is none, two that differ, or one that does not read.
-Recipe RecipeAmongTexts(std::span<const PngText> texts, const std::string& name);
+Recipe RecipeAmongTexts(std::span<const PictureText> texts, const std::string& name);
 
 }  // namespace plant

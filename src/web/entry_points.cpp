@@ -327,7 +327,7 @@ val ViewOfPicture(const val& request) {
 val Save(const val& request) {
   val reply = val::object();
   try {
-    const plant::PagePng png = drawing->Png();
+    const plant::PagePicture png = drawing->Png();
     reply.set("bytes", CopyOf(png.bytes.data(), png.bytes.size()));
     reply.set("words", png.recipeLeftOut ? plant::FramedInRussian(plant::Interrupted::kRecipe, *png.recipeLeftOut) : std::string());
   } catch (const std::bad_alloc&) {

@@ -89,7 +89,7 @@ void GifWriter::Begin(int width, int height) {
     Byte(colour.red), Byte(colour.green), Byte(colour.blue);
   }
   if (loop_) Application("NETSCAPE2.0", {1, 0, 0});  // start again, for ever
-  for (const PngText& text : texts_) {
+  for (const PictureText& text : texts_) {
     std::vector<std::uint8_t> data(text.keyword.begin(), text.keyword.end());
     data.push_back(0);
     data.insert(data.end(), text.text.begin(), text.text.end());
@@ -128,7 +128,7 @@ std::vector<std::uint8_t> GifWriter::Finish() {
   return std::move(bytes_);
 }
 
-std::vector<std::uint8_t> GrowthGif(const Recipe& recipe, const GrowthOptions& options, const std::vector<PngText>& texts,
+std::vector<std::uint8_t> GrowthGif(const Recipe& recipe, const GrowthOptions& options, const std::vector<PictureText>& texts,
                                     const PressSettings& settings) {
   GifWriter gif(options.loop, texts);
   const std::optional<Failure> failure =

@@ -16,7 +16,7 @@ namespace plant {
 // LZW of its own. The first frame is the whole canvas, and gives the animation its size.
 class GifWriter {
  public:
-  GifWriter(bool loop, std::vector<PngText> texts) : loop_(loop), texts_(std::move(texts)) {}
+  GifWriter(bool loop, std::vector<PictureText> texts) : loop_(loop), texts_(std::move(texts)) {}
   void Add(const GrowthFrame& frame);
   // The whole file; the writer is spent.
   std::vector<std::uint8_t> Finish();
@@ -29,14 +29,14 @@ class GifWriter {
   void Application(const char* identifier, const std::vector<std::uint8_t>& data);
 
   bool loop_;
-  std::vector<PngText> texts_;
+  std::vector<PictureText> texts_;
   std::vector<std::uint8_t> bytes_;
 };
 
 // The growth of `recipe` as an animated GIF carrying `texts` (the recipe among them, so that the
 // renderer's --replay draws its picture again). Throws Failed when the recipe does not draw as
 // recorded, or `settings.stop` stops it.
-std::vector<std::uint8_t> GrowthGif(const Recipe& recipe, const GrowthOptions& options, const std::vector<PngText>& texts,
+std::vector<std::uint8_t> GrowthGif(const Recipe& recipe, const GrowthOptions& options, const std::vector<PictureText>& texts,
                                     const PressSettings& settings = {});
 
 }  // namespace plant

@@ -30,7 +30,7 @@ val GrowthGifReply(const PageDrawing& drawing, const std::string& name) {
   val reply = val::object();
   reply.set("bytes", val::null());
   try {
-    const PagePng gif = drawing.GrowthGif();
+    const PagePicture gif = drawing.GrowthGif();
     if (gif.recipeLeftOut) {
       reply.set("words", FramedInRussian(Interrupted::kSaving, *gif.recipeLeftOut));
     } else {

@@ -187,11 +187,11 @@ Inflated InflateZlib(std::span<const std::uint8_t> stream, std::size_t mostBytes
     for (int i = 0; i < 4; ++i) adler = adler << 8 | bits.Byte();
     if (adler != Adler32(out.bytes)) throw Damaged{};
     if (bits.at() != stream.size() - 2) throw Damaged{};  // bytes after the stream's end
-    return {InflateResult::kInflated, std::move(out.bytes)};
+    return {InflateOutcome::kInflated, std::move(out.bytes)};
   } catch (const Damaged&) {
-    return {InflateResult::kDamaged, {}};
+    return {InflateOutcome::kDamaged, {}};
   } catch (const TooLarge&) {
-    return {InflateResult::kTooLarge, {}};
+    return {InflateOutcome::kTooLarge, {}};
   }
 }
 

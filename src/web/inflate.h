@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "picture/inflate_outcome.h"
+
 namespace plant {
 
-enum class InflateResult { kInflated, kDamaged, kTooLarge };
-
 struct Inflated {
-  InflateResult result = InflateResult::kDamaged;
+  InflateOutcome result = InflateOutcome::kDamaged;
   std::vector<std::uint8_t> bytes;  // kInflated only
 };
 

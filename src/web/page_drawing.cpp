@@ -148,7 +148,7 @@ void PageDrawing::WarmReading() {
   if (!text) return;
   const RasterCanvas small(16, 16, 1);
   const std::vector<std::uint8_t> png = CanvasPngBytes(small, 0, {{std::string(kRecipeKeyword), *text}});
-  RecipeOfPngBytes(png, "warm.png");
+  RecipeOfPictureBytes(png, "warm.png");
 }
 
 void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState,
@@ -163,7 +163,7 @@ std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, co
                                            const FrameSink& frames, double frameMilliseconds) {
   Recipe recipe;
   try {
-    recipe = RecipeOfPngBytes(png, name);
+    recipe = RecipeOfPictureBytes(png, name);
   } catch (const Failed& failed) {
     return failed.failure();
   }
@@ -230,7 +230,7 @@ PageView PageDrawing::DrawView(const View& asked) const {
   return {std::move(canvas), held, std::nullopt};
 }
 
-PagePng PageDrawing::GrowthGif() const {
+PagePicture PageDrawing::GrowthGif() const {
   const PictureTexts picture = drawing_.TextsOfPicture(PictureDescription(drawing_.recipe(), "на странице"));
   if (picture.recipeLeftOut) return {{}, picture.recipeLeftOut};
   PressSettings settings;
@@ -238,7 +238,7 @@ PagePng PageDrawing::GrowthGif() const {
   return {plant::GrowthGif(drawing_.recipe(), {}, picture.texts, settings), std::nullopt};
 }
 
-PagePng PageDrawing::Png() const {
+PagePicture PageDrawing::Png() const {
   const PictureTexts picture = drawing_.TextsOfPicture(PictureDescription(drawing_.recipe(), "на странице"));
   return {CanvasPngBytes(*canvas_, PixelsPerMetre(drawing_.recipe().canvas.scale), picture.texts), picture.recipeLeftOut};
 }

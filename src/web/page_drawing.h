@@ -29,8 +29,8 @@ struct PageFrame {
 };
 using FrameSink = std::function<void(const PageFrame&)>;
 
-// The picture as a PNG, and why it carries no recipe if it does not.
-struct PagePng {
+// A picture as a file, a PNG or the growth's GIF, and why it carries no recipe if it does not.
+struct PagePicture {
   std::vector<std::uint8_t> bytes;
   std::optional<Failure> recipeLeftOut;
 };
@@ -118,10 +118,10 @@ class PageDrawing {
 
   // The growth of the picture as an animated GIF that carries its recipe, as the renderer's
   // --animation makes it; or why it cannot be made (its recipe is lost).
-  PagePng GrowthGif() const;
+  PagePicture GrowthGif() const;
 
   // The picture as a PNG that carries its recipe.
-  PagePng Png() const;
+  PagePicture Png() const;
 
   const RasterCanvas& canvas() const { return *canvas_; }
   const Recipe& recipe() const { return drawing_.recipe(); }

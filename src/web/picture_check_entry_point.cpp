@@ -22,7 +22,7 @@ extern "C" {
 // the picture is named `name`.
 EMSCRIPTEN_KEEPALIVE const char* plant_check_picture(const std::uint8_t* png, int length, const char* name) {
   try {
-    plant::RecipeOfPngBytes({png, static_cast<std::size_t>(length)}, name);
+    plant::RecipeOfPictureBytes({png, static_cast<std::size_t>(length)}, name);
     verdict.clear();
   } catch (const plant::Failed& failed) {
     verdict = plant::InEnglish(failed.failure());

@@ -24,7 +24,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<c
   PutWord(out, PngCrc32(0, std::span(out).subspan(typeAt)));
 }
 
-std::vector<std::uint8_t> TextChunkData(const PngText& text, bool compressed, bool international) {
+std::vector<std::uint8_t> TextChunkData(const PictureText& text, bool compressed, bool international) {
   std::vector<std::uint8_t> data(text.keyword.begin(), text.keyword.end());
   data.push_back(0);
   if (international) data.insert(data.end(), {static_cast<std::uint8_t>(compressed), 0, 0, 0});  // flag, method, no language
@@ -74,7 +74,7 @@ std::uint32_t PngCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32_t pixelsPerMetre,
-                                         const std::vector<PngText>& texts) {
+                                         const std::vector<PictureText>& texts) {
   std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
   std::vector<std::uint8_t> header;
   PutWord(header, static_cast<std::uint32_t>(canvas.width()));
@@ -93,7 +93,7 @@ std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32
     density.push_back(1);  // the metre
     PutChunk(out, "pHYs", density);
   }
-  for (const PngText& text : texts) {
+  for (const PictureText& text : texts) {
     const bool compressed = text.text.size() > kLongestPlainText;
     const bool international = !IsPlainAscii(text.text);
     PutChunk(out, international ? "iTXt" : compressed ? "zTXt" : "tEXt", TextChunkData(text, compressed, international));

@@ -16,7 +16,7 @@ namespace plant {
 // a pHYs of `pixelsPerMetre` and the texts (iTXt where they are more than ASCII), deflated when
 // longer than 256 bytes. The page builds it in memory to hand the browser as a download.
 std::vector<std::uint8_t> CanvasPngBytes(const RasterCanvas& canvas, std::uint32_t pixelsPerMetre,
-                                         const std::vector<PngText>& texts);
+                                         const std::vector<PictureText>& texts);
 
 // The CRC-32 of PNG chunks (and zlib), `bytes` added to `crc` (0 to begin).
 std::uint32_t PngCrc32(std::uint32_t crc, std::span<const std::uint8_t> bytes);

@@ -25,7 +25,7 @@ class ByteSource : public PictureSource {
   std::span<const std::uint8_t> left_;
 };
 
-class PageCodec : public PngCodec {
+class PageZlib : public ZlibWork {
  public:
   std::uint32_t Crc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) const override {
     return PngCrc32(crc, bytes);
@@ -34,28 +34,20 @@ class PageCodec : public PngCodec {
                          std::string& text) const override {
     Inflated inflated = InflateZlib(stream, mostBytes);
     text.assign(inflated.bytes.begin(), inflated.bytes.end());
-    switch (inflated.result) {
-      case InflateResult::kInflated:
-        return InflateOutcome::kInflated;
-      case InflateResult::kTooLarge:
-        return InflateOutcome::kTooLarge;
-      case InflateResult::kDamaged:
-        break;
-    }
-    return InflateOutcome::kDamaged;
+    return inflated.result;
   }
 };
 
 }  // namespace
 
-std::vector<PngText> ReadPictureTextsOfBytes(std::span<const std::uint8_t> png, const PngTextLimits& limits,
+std::vector<PictureText> ReadPictureTextsOfBytes(std::span<const std::uint8_t> png, const PictureTextLimits& limits,
                                          const std::string& name) {
   ByteSource source(png);
-  const PageCodec codec;
+  const PageZlib codec;
   return WalkPictureTexts(source, codec, limits, name);
 }
 
-Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name) {
+Recipe RecipeOfPictureBytes(std::span<const std::uint8_t> png, const std::string& name) {
   return RecipeAmongTexts(ReadPictureTextsOfBytes(png, {.mostTextBytes = kMostPictureTextBytes}, name), name);
 }
 

@@ -14,11 +14,11 @@ namespace plant {
 // The texts of a picture from outside, PNG or GIF, held in memory, walked as WalkPictureTexts walks
 // a file for plant-render, with the page's own CRC and inflater in place of zlib: the same file gets
 // the same verdict. Throws Failed (reading the picture `name`).
-std::vector<PngText> ReadPictureTextsOfBytes(std::span<const std::uint8_t> png, const PngTextLimits& limits,
+std::vector<PictureText> ReadPictureTextsOfBytes(std::span<const std::uint8_t> png, const PictureTextLimits& limits,
                                          const std::string& name);
 
 // The recipe the picture `name` carries, read from its bytes with plant-render's limits.
 // Throws Failed.
-Recipe RecipeOfPngBytes(std::span<const std::uint8_t> png, const std::string& name);
+Recipe RecipeOfPictureBytes(std::span<const std::uint8_t> png, const std::string& name);
 
 }  // namespace plant

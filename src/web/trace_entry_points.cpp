@@ -45,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE int plant_trace_press(double IterationCount, double frozenC
 EMSCRIPTEN_KEEPALIVE int plant_trace_replay(const std::uint8_t* png, int length) {
   plant::Recipe recipe;
   try {
-    recipe = plant::RecipeOfPngBytes({png, static_cast<std::size_t>(length)}, "the picture");
+    recipe = plant::RecipeOfPictureBytes({png, static_cast<std::size_t>(length)}, "the picture");
   } catch (const plant::Failed&) {
     return 1;
   }

@@ -485,7 +485,7 @@ TEST_F(MainWindowTest, KeepsStopsAndRedrawsWhatItShows) {
   EXPECT_EQ(file.pixels, Pixels(window->picture()));
   // Said in the window's language, the plural as Russian has it, and counts as whole numbers.
   const auto description = std::find_if(file.texts.begin(), file.texts.end(),
-                                         [](const plant::PngText& text) { return text.keyword == "Description"; });
+                                         [](const plant::PictureText& text) { return text.keyword == "Description"; });
   ASSERT_NE(description, file.texts.end());
   EXPECT_EQ(description->text.rfind("Растение, нарисованное в окне за 2 нажатия (кроны: 2, 100000), ", 0), 0u)
       << description->text;

@@ -28,9 +28,9 @@ inline Inflated ZlibVerdict(std::span<const std::uint8_t> stream, std::size_t mo
   const bool whole = status == Z_STREAM_END && inflater.avail_in == 0;
   out.resize(inflater.total_out);
   inflateEnd(&inflater);
-  if (out.size() > mostBytes) return {InflateResult::kTooLarge, {}};
-  if (!whole) return {InflateResult::kDamaged, {}};
-  return {InflateResult::kInflated, std::move(out)};
+  if (out.size() > mostBytes) return {InflateOutcome::kTooLarge, {}};
+  if (!whole) return {InflateOutcome::kDamaged, {}};
+  return {InflateOutcome::kInflated, std::move(out)};
 }
 
 // The page's inflater takes what zlib takes, giving the same bytes, and refuses what zlib refuses;
@@ -41,8 +41,8 @@ inline void CheckInflateAgreesWithZlib(const std::uint8_t* data, std::size_t siz
   const Inflated zlib = ZlibVerdict(stream, kMostBytes);
   const Inflated page = InflateZlib(stream, kMostBytes);
   if (page.result != zlib.result || page.bytes != zlib.bytes) std::abort();
-  if (zlib.result == InflateResult::kInflated && !zlib.bytes.empty() &&
-      InflateZlib(stream, zlib.bytes.size() - 1).result != InflateResult::kTooLarge) {
+  if (zlib.result == InflateOutcome::kInflated && !zlib.bytes.empty() &&
+      InflateZlib(stream, zlib.bytes.size() - 1).result != InflateOutcome::kTooLarge) {
     std::abort();
   }
 }
@@ -53,7 +53,7 @@ inline void CheckDeflateRoundTrips(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   const std::vector<std::uint8_t> stream = DeflateRuns(bytes, size == 0 ? 0 : data[0] % 64);
   const Inflated zlib = ZlibVerdict(stream, size);
-  if (zlib.result != InflateResult::kInflated || !std::ranges::equal(zlib.bytes, bytes)) std::abort();
+  if (zlib.result != InflateOutcome::kInflated || !std::ranges::equal(zlib.bytes, bytes)) std::abort();
   if (InflateZlib(stream, size).bytes != zlib.bytes) std::abort();
 }
 

@@ -17,13 +17,13 @@
 #include "failure/failure_words.h"
 #include "failure/thrown_failure.h"
 #include "picture/gif_text_extension.h"
-#include "picture/png_texts.h"
+#include "picture/picture_texts.h"
 #include "web/png_bytes_reader.h"
 
 namespace plant::testing {
 
 // Limits small enough that a fuzzer's inputs reach them.
-inline constexpr PngTextLimits kFuzzedTextLimits{.mostTextBytes = 300, .mostTexts = 4};
+inline constexpr PictureTextLimits kFuzzedTextLimits{.mostTextBytes = 300, .mostTexts = 4};
 
 // A walk's verdict: the texts, or the failure in words.
 struct TextVerdict {

@@ -14,7 +14,7 @@
 #include "picture/gif_animation.h"
 #include "picture/output_file.h"
 #include "support/png_reader.h"
-#include "picture/png_texts.h"
+#include "picture/picture_texts.h"
 #include "picture/png_writer.h"
 #include "support/png_chunks.h"
 #include "support/temporary_directory.h"
@@ -144,7 +144,7 @@ TEST_F(PngTest, TextsAfterTheImageDataAreFoundInFileOrder) {
   png.erase(png.begin() + title.offset, png.begin() + title.offset + moved.size());
   png.insert(png.end() - 12, moved.begin(), moved.end());  // just before IEND
   WriteBytes(path, png);
-  const std::vector<PngText> expected = {{"Software", "second"}, {"Title", "first"}};
+  const std::vector<PictureText> expected = {{"Software", "second"}, {"Title", "first"}};
   EXPECT_EQ(ReadPng(path).texts, expected);
   EXPECT_EQ(ReadPictureTexts(path), expected);
 }
@@ -182,7 +182,7 @@ TEST_F(PngTest, OtherProgramsPngsDecodeToOpaqueColoursAndUtf8Texts) {
                                                    : 0xFF000000u | sample(0) << 16 | sample(1) << 8 | sample(2);
       ASSERT_EQ(picture.pixels[i], expected) << i;
     }
-    EXPECT_EQ(picture.texts, (std::vector<PngText>{{"Author", "Andr\xC3\xA9"}}));
+    EXPECT_EQ(picture.texts, (std::vector<PictureText>{{"Author", "Andr\xC3\xA9"}}));
     EXPECT_EQ(picture.pixelsPerMetre, 0u);
   }
 }

@@ -32,7 +32,7 @@ TEST(PlantRender, ScalesThatAreNotWholeReplayExactly) {
     EXPECT_EQ(picture.height, c.height);
     EXPECT_EQ(picture.pixelsPerMetre, c.pixelsPerMetre);
     std::string recipe;
-    for (const plant::PngText& text : picture.texts) recipe += text.keyword == "plant recipe" ? text.text : "";
+    for (const plant::PictureText& text : picture.texts) recipe += text.keyword == "plant recipe" ? text.text : "";
     EXPECT_NE(recipe.find("canvas 400x560 scale " + c.scale + "\n"), std::string::npos) << recipe;
     ASSERT_EQ(RenderWith("--replay " + drawn + " --output " + again).status, 0);
     EXPECT_EQ(plant::ReadPng(again).pixels, picture.pixels) << c.scale;

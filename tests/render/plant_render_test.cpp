@@ -249,7 +249,7 @@ TEST(PlantRender, ReplayOfAStoppedPressTracesEveryDotItDrew) {
   layout.width = layout.height = 4;
   layout.palette = white;
   // Stopped at the third checkpoint, the first of the second foliage pass: no clock was read yet.
-  const std::vector<plant::PngText> texts = {
+  const std::vector<plant::PictureText> texts = {
       {"plant recipe", "plant recipe 1\nprogram plant 1.0.0\ncanvas 64x48 scale 1\npress 1 stopped 3\n"}};
   plant::WritePng(file, layout, [](int, std::uint8_t* row) { std::fill(row, row + 4, 0); }, {texts, 0});
   std::fclose(file);
@@ -272,7 +272,7 @@ TEST(PlantRender, ReplayOfAStoppedPressTracesEveryDotItDrew) {
 // picture at all, is refused in words with status 2, and nothing is written.
 TEST(PlantRender, ReplayRefusesWhatItCannotTrust) {
   plant::testing::TemporaryDirectory temporary;
-  const auto picture = [&](const std::string& name, std::vector<plant::PngText> texts) {
+  const auto picture = [&](const std::string& name, std::vector<plant::PictureText> texts) {
     std::FILE* file = std::fopen(temporary.File(name).c_str(), "wb");
     const plant::Rgb white[] = {{255, 255, 255}};
     plant::PngLayout layout;
@@ -412,7 +412,7 @@ TEST(PlantRender, NamesAreShownSafely) {
   ASSERT_EQ(Render("-a 1 --clock 43200.25 --size 64x48 -o '" + odd + "'").status, 0);
   ASSERT_EQ(Render("--replay '" + odd + "' -o " + redrawn).status, 0);
   std::string description;
-  for (const plant::PngText& text : plant::ReadPng(redrawn).texts) {
+  for (const plant::PictureText& text : plant::ReadPng(redrawn).texts) {
     if (text.keyword == "Description") description = text.text;
   }
   EXPECT_NE(description.find("caf\\xE9.png"), std::string::npos) << description;

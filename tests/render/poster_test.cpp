@@ -115,7 +115,7 @@ TEST(PlantRender, APhonesPictureBecomesAPosterAndViewsStayInside) {
   EXPECT_EQ(picture.width, 1200);
   EXPECT_EQ(picture.height, 900);
   std::string recipe;
-  for (const plant::PngText& text : picture.texts) recipe += text.keyword == "plant recipe" ? text.text : "";
+  for (const plant::PictureText& text : picture.texts) recipe += text.keyword == "plant recipe" ? text.text : "";
   EXPECT_NE(recipe.find("canvas 390x700 scale 40\n"), std::string::npos) << recipe;
 
   const plant::testing::CommandRun outside = RenderWith("--replay " + phone + " --scale 40 --view 15000,0,601x10 --output " + deep);

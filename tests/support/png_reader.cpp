@@ -85,14 +85,14 @@ class PngSource {
   }
 
   // The texts read so far: those before the image data, or all once the image is decoded.
-  std::vector<PngText> Texts() const {
+  std::vector<PictureText> Texts() const {
     std::uint32_t count = 0;
     const int status = spng_get_text(png(), nullptr, &count);
     if (status == SPNG_ECHUNKAVAIL) return {};
     Check(status);
     std::vector<spng_text> chunks(count);
     Check(spng_get_text(png(), chunks.data(), &count));
-    std::vector<PngText> texts;
+    std::vector<PictureText> texts;
     texts.reserve(count);
     for (const spng_text& chunk : chunks) {
       std::string text = chunk.type == SPNG_ITXT ? std::string(chunk.text, chunk.length)

@@ -89,7 +89,7 @@ TEST(DeflateInflateTest, InflatesWhatZlibDeflatesAtEveryKindOfBlock) {
       ASSERT_EQ(compress2(stream.data(), &length, sample.data(), sample.size(), level), Z_OK);
       stream.resize(length);
       const Inflated inflated = InflateZlib(stream, sample.size());
-      EXPECT_EQ(inflated.result, InflateResult::kInflated) << "level " << level << ", " << sample.size() << " bytes";
+      EXPECT_EQ(inflated.result, InflateOutcome::kInflated) << "level " << level << ", " << sample.size() << " bytes";
       EXPECT_EQ(inflated.bytes, sample);
     }
   }
@@ -98,17 +98,17 @@ TEST(DeflateInflateTest, InflatesWhatZlibDeflatesAtEveryKindOfBlock) {
 TEST(DeflateInflateTest, RefusesDamagedAndOversizedStreams) {
   const Bytes sample = Sample(1000, 5000);
   const Bytes stream = DeflateRuns(sample);
-  EXPECT_EQ(InflateZlib(stream, sample.size() - 1).result, InflateResult::kTooLarge);
-  EXPECT_EQ(InflateZlib(Bytes(stream.begin(), stream.end() - 5), sample.size()).result, InflateResult::kDamaged);
+  EXPECT_EQ(InflateZlib(stream, sample.size() - 1).result, InflateOutcome::kTooLarge);
+  EXPECT_EQ(InflateZlib(Bytes(stream.begin(), stream.end() - 5), sample.size()).result, InflateOutcome::kDamaged);
   Bytes wrongSum = stream;
   wrongSum.back() ^= 1;
-  EXPECT_EQ(InflateZlib(wrongSum, sample.size()).result, InflateResult::kDamaged);
+  EXPECT_EQ(InflateZlib(wrongSum, sample.size()).result, InflateOutcome::kDamaged);
   Bytes wrongHeader = stream;
   wrongHeader[0] = 0x79;
-  EXPECT_EQ(InflateZlib(wrongHeader, sample.size()).result, InflateResult::kDamaged);
+  EXPECT_EQ(InflateZlib(wrongHeader, sample.size()).result, InflateOutcome::kDamaged);
   // A copy from before the first byte, and a block of the reserved kind.
-  EXPECT_EQ(InflateZlib(Bytes{0x78, 0x01, 0x03, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01}, 100).result, InflateResult::kDamaged);
-  EXPECT_EQ(InflateZlib(Bytes{0x78, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00, 0x01}, 100).result, InflateResult::kDamaged);
+  EXPECT_EQ(InflateZlib(Bytes{0x78, 0x01, 0x03, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01}, 100).result, InflateOutcome::kDamaged);
+  EXPECT_EQ(InflateZlib(Bytes{0x78, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00, 0x01}, 100).result, InflateOutcome::kDamaged);
 }
 
 }  // namespace

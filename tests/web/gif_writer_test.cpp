@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/png_texts.h"
+#include "picture/picture_texts.h"
 #include "picture/recipe_png.h"
 #include "support/gif_reader.h"
 #include "support/process.h"
@@ -27,7 +27,7 @@ TEST(PageGif, DecodesToTheRenderersFrames) {
         std::string(PLANT_RENDER) + " --answer 2 --clock 43200.25 --size 320x240 --duration 3 --animation " + path + looping);
     ASSERT_EQ(run.status, 0) << run.out;
     const plant::Recipe recipe = plant::RecipeOfPicture(path);
-    const std::vector<plant::PngText> texts = plant::ReadPictureTexts(path);
+    const std::vector<plant::PictureText> texts = plant::ReadPictureTexts(path);
     const std::vector<std::uint8_t> page = plant::GrowthGif(recipe, {.seconds = 3, .loop = !looping.empty()}, texts);
 
     const DecodedGif ours = plant::testing::DecodeGif(page);

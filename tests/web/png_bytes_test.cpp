@@ -46,7 +46,7 @@ TEST(PngBytesTest, LibspngReadsTheCanvasItsTextsAndItsDensity) {
   const std::string recipe(5000, 'r');  // long enough to be deflated
   std::string russian;
   for (int n = 0; n < 40; ++n) russian += "Растение ";  // UTF-8, and deflated too
-  const std::vector<PngText> texts = {{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe},
+  const std::vector<PictureText> texts = {{"Software", "plant-page 1.0.0"}, {"plant recipe", recipe},
                                       {"Description", "Растение"}, {"Comment", russian}};
   const Bytes png = CanvasPngBytes(canvas, 7559, texts);
   const DecodedPng decoded = ReadPng(WriteFile(directory, "page.png", png));
@@ -67,14 +67,14 @@ TEST(PngBytesTest, ThePagesPictureNamesItsProgramAndSaysWhatItShowsInRussian) {
   const testing::TemporaryDirectory directory;
   PageDrawing drawing({40, 30, 1});
   drawing.Press(2, 0.5f, {}, 0);
-  const PagePng png = drawing.Png();
+  const PagePicture png = drawing.Png();
   ASSERT_EQ(png.recipeLeftOut, std::nullopt);
   const DecodedPng decoded = ReadPng(WriteFile(directory, "page.png", png.bytes));
   ASSERT_GE(decoded.texts.size(), 3u);
-  EXPECT_EQ(decoded.texts[0], (PngText{"Software", "plant-page " + std::string(kVersion)}));
-  EXPECT_EQ(decoded.texts[1], (PngText{"Description", "Растение, нарисованное на странице за 1 нажатие (кроны: 2), "
+  EXPECT_EQ(decoded.texts[0], (PictureText{"Software", "plant-page " + std::string(kVersion)}));
+  EXPECT_EQ(decoded.texts[1], (PictureText{"Description", "Растение, нарисованное на странице за 1 нажатие (кроны: 2), "
                                                       "40x30 логических точек в масштабе 1"}));
-  EXPECT_EQ(RecipeOfPngBytes(png.bytes, "page.png").program, "plant-page " + std::string(kVersion));
+  EXPECT_EQ(RecipeOfPictureBytes(png.bytes, "page.png").program, "plant-page " + std::string(kVersion));
 }
 
 // The page saves its picture without zlib, and it must cost no more than the renderer's with zlib.
@@ -97,7 +97,7 @@ TEST(PngBytesTest, ThePagesPictureIsNoLargerThanTheRenderersOfTheSamePixels) {
   EXPECT_TRUE(fromPage.pixels == fromRenderer.pixels);  // not printed: a million of them
 }
 
-Bytes LibspngPng(const testing::TemporaryDirectory& directory, const std::vector<PngText>& texts) {
+Bytes LibspngPng(const testing::TemporaryDirectory& directory, const std::vector<PictureText>& texts) {
   const std::string path = directory.path() + "/spng.png";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   const Rgb palette[2] = {{255, 255, 255}, {0, 0, 0}};
@@ -110,7 +110,7 @@ Bytes LibspngPng(const testing::TemporaryDirectory& directory, const std::vector
 TEST(PngBytesTest, ReadsEveryKindOfTextChunkLibspngWrites) {
   const testing::TemporaryDirectory directory;
   // tEXt, zTXt, and iTXt for the UTF-8 one.
-  const std::vector<PngText> texts = {{"short", "plain"}, {"long", std::string(3000, 'x')}, {"Title", "Растение"}};
+  const std::vector<PictureText> texts = {{"short", "plain"}, {"long", std::string(3000, 'x')}, {"Title", "Растение"}};
   const Bytes png = LibspngPng(directory, texts);
   EXPECT_EQ(ReadPictureTextsOfBytes(png, {.mostTextBytes = 1 << 20}, "spng.png"), texts);
 }
@@ -147,9 +147,9 @@ TEST(PngBytesTest, RefusesWhatIsNoPngDamagedOrTooWordy) {
 TEST(PngBytesTest, ARecipeIsTakenOnlyWhenThereIsExactlyOne) {
   const testing::TemporaryDirectory directory;
   const std::string recipe = "plant recipe 1\nprogram plant 1.0.0\ncanvas 20x10 scale 1\npress 1 drawn\nclock 5*3\n";
-  const auto refusal = [&](const std::vector<PngText>& texts) -> std::optional<Failure> {
+  const auto refusal = [&](const std::vector<PictureText>& texts) -> std::optional<Failure> {
     try {
-      RecipeOfPngBytes(LibspngPng(directory, texts), "dropped.png");
+      RecipeOfPictureBytes(LibspngPng(directory, texts), "dropped.png");
       return std::nullopt;
     } catch (const Failed& failed) {
       return failed.failure();
@@ -177,7 +177,7 @@ TEST(PngBytesTest, ThePageAndTheRendererGiveEveryPictureTheSameVerdict) {
   for (const testing::CraftedPicture& picture : testing::CraftedPictures()) {
     const std::string path = WriteFile(directory, picture.name + ".png", picture.png);
     const std::optional<Failure> fromFile = failureOf([&] { RecipeOfPicture(path); });
-    const std::optional<Failure> fromBytes = failureOf([&] { RecipeOfPngBytes(picture.png, path); });
+    const std::optional<Failure> fromBytes = failureOf([&] { RecipeOfPictureBytes(picture.png, path); });
     EXPECT_EQ(fromFile, fromBytes) << picture.name << ": " << (fromFile ? Failed(*fromFile).what() : "read")
                                    << " / " << (fromBytes ? Failed(*fromBytes).what() : "read");
     ASSERT_EQ(fromFile.has_value(), picture.refusal.has_value()) << picture.name;

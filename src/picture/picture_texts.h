@@ -15,6 +15,6 @@ namespace plant {
 //
 // Throws Failed (Action::kReadPicture, the path) when the file cannot be read, or the walk refuses
 // it; and when `stop` is requested (EINTR).
-std::vector<PngText> ReadPictureTexts(const std::string& path, const PngTextLimits& limits = {}, std::stop_token stop = {});
+std::vector<PictureText> ReadPictureTexts(const std::string& path, const PictureTextLimits& limits = {}, std::stop_token stop = {});
 
 }  // namespace plant

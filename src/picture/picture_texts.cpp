@@ -1,4 +1,4 @@
-#include "picture/png_texts.h"
+#include "picture/picture_texts.h"
 
 #include <unistd.h>
 #include <zlib.h>
@@ -54,9 +54,9 @@ class FileSource : public PictureSource {
   std::FILE* file_ = nullptr;
 };
 
-class ZlibCodec : public PngCodec {
+class SystemZlib : public ZlibWork {
  public:
-  ZlibCodec(const std::string& path, std::stop_token stop) : path_(path), stop_(std::move(stop)) {}
+  SystemZlib(const std::string& path, std::stop_token stop) : path_(path), stop_(std::move(stop)) {}
 
   std::uint32_t Crc32(std::uint32_t crc, std::span<const std::uint8_t> bytes) const override {
     // zlib answers 0, not the CRC so far, for no buffer at all, as an empty chunk's data may be.
@@ -104,9 +104,9 @@ class ZlibCodec : public PngCodec {
 
 }  // namespace
 
-std::vector<PngText> ReadPictureTexts(const std::string& path, const PngTextLimits& limits, std::stop_token stop) {
+std::vector<PictureText> ReadPictureTexts(const std::string& path, const PictureTextLimits& limits, std::stop_token stop) {
   FileSource source(path, stop);
-  const ZlibCodec codec(path, std::move(stop));
+  const SystemZlib codec(path, std::move(stop));
   return WalkPictureTexts(source, codec, limits, path);
 }
 

@@ -1,4 +1,4 @@
-#include "picture/png_texts.h"
+#include "picture/picture_texts.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -56,7 +56,7 @@ class PngTextsTest : public ::testing::Test {
 };
 
 TEST_F(PngTextsTest, FindsEveryTextWithoutTouchingTheImage) {
-  const std::vector<PngText> expected = {
+  const std::vector<PictureText> expected = {
       {"Title", "Gr\xC3\xBCn"}, {"Comment", "deflated"}, {"Author", "Рената"}, {"Note", "Заметка"}};
   EXPECT_EQ(ReadPictureTexts(Written(HugePictureWithTexts())), expected);
 }
@@ -111,7 +111,7 @@ TEST_F(PngTextsTest, ReadsStandardInput) {
   const int saved = dup(STDIN_FILENO);
   const int file = open(Written(HugePictureWithTexts()).c_str(), O_RDONLY);
   dup2(file, STDIN_FILENO);
-  const std::vector<PngText> read = ReadPictureTexts("-");
+  const std::vector<PictureText> read = ReadPictureTexts("-");
   dup2(saved, STDIN_FILENO);
   close(saved), close(file);
   EXPECT_EQ(read.size(), 4u);
