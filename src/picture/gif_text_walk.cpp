@@ -94,7 +94,7 @@ class GifWalk {
     std::string data;
     SubBlocks(&data);
     const std::size_t nul = data.find('\0');
-    if (nul == std::string::npos || nul == 0 || nul > 79) Fail(Reason::kTextWithoutKeyword, 0, "PLANTTXT");
+    if (nul == std::string::npos || nul == 0 || nul > 79) Fail(Reason::kTextWithoutKeyword, 0, std::string(kGifTextApplication.substr(0, 8)));
     texts_.push_back({data.substr(0, nul), data.substr(nul + 1)});
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -27,10 +28,13 @@ class GrowthCanvas {
         columns_(raster.width()),
         rows_(raster.height()) {}
 
-  // Marks at which `onMark(count)` is told; none until set.
-  void SetMarks(std::uint64_t every, std::function<void(std::uint64_t)> onMark) {
-    every_ = every;
-    next_ = every;
+  // Marks at which `onMark(count)` is told, `frames` of them (at least one) spread evenly over the
+  // `total` the press will count; none for a press that counts nothing, nor until set.
+  void SetMarks(std::uint64_t total, double frames, std::function<void(std::uint64_t)> onMark) {
+    const auto marks = static_cast<std::uint64_t>(std::max(1.0, frames));
+    if (total == 0) return;
+    every_ = (total + marks - 1) / marks;
+    next_ = every_;
     onMark_ = std::move(onMark);
   }
 

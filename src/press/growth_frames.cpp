@@ -115,8 +115,7 @@ std::optional<Failure> DrawGrowth(const Recipe& recipe, const std::string& name,
   RasterCanvas raster(recipe.canvas.width, recipe.canvas.height, recipe.canvas.scale);
   GrowthCanvas canvas(raster);
   GrowthFrames frames(raster, sink, growth, total);
-  const std::uint64_t marks = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(growth * kGrowthFramesASecond));
-  if (total != 0) canvas.SetMarks((total + marks - 1) / marks, [&](std::uint64_t count) { frames.Take(count); });
+  canvas.SetMarks(total, growth * kGrowthFramesASecond, [&](std::uint64_t count) { frames.Take(count); });
   // Between levels of a crown too, so that the crowns grow level by level however few pixels a
   // level changes.
   PressSettings marked = settings;

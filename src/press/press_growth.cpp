@@ -17,8 +17,7 @@ bool RegrowPress(RasterCanvas& raster, Generator generator, const PressRecord& p
   context.scratchDirectory = settings.scratchDirectory;
   context.fileSystem = settings.fileSystem;
   GrowthCanvas canvas(raster);
-  const auto marks = static_cast<std::uint64_t>(std::max(1.0, seconds * kGrowthFramesASecond));
-  if (total != 0) canvas.SetMarks((total + marks - 1) / marks, onMark);
+  canvas.SetMarks(total, seconds * kGrowthFramesASecond, onMark);
   // Between levels of a crown too, so that the crowns grow level by level however few pixels a
   // level changes.
   context.onCheckpoint = [&](std::uint64_t) { onMark(canvas.count()); };
