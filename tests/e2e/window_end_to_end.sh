@@ -15,14 +15,6 @@ source "$(dirname "$0")/../support/own_home.sh"
 answer=2
 clock=43200.25
 
-cleanup() {
-  [ -n "${plant_pid:-}" ] && kill "$plant_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  remove_own_runtime
-}
-trap cleanup EXIT
-
 # A display of our own, with a window manager.
 source "$(dirname "$0")/x_display.sh"
 start_display 1280x800

@@ -13,13 +13,7 @@ source "$(dirname "$0")/../support/own_home.sh"
 ulimit -c 0  # SIGQUIT would dump a core
 failures=0
 
-cleanup() {
-  [ -n "${plant_pid:-}" ] && kill -KILL "$plant_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  remove_own_runtime
-}
-trap cleanup EXIT
+plant_end_signal=KILL  # a window a failed check leaves running is killed outright
 
 fail() {
   echo "FAIL: $*"

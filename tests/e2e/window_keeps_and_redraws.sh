@@ -31,14 +31,6 @@ fail() {
   exit 1
 }
 
-cleanup() {
-  [ -n "${plant_pid:-}" ] && kill "$plant_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  remove_own_runtime
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/x_display.sh"
 
 # Every wait here is for a state, bounded only against one that never comes: a minute unless said.

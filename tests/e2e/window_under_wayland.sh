@@ -10,12 +10,7 @@ source "$(dirname "$0")/../support/own_home.sh"  # weston's socket goes to its s
 unset DISPLAY
 fail() { echo "FAIL: $*"; exit 1; }
 
-cleanup() {
-  [ -n "${plant_pid:-}" ] && kill -KILL "$plant_pid" 2>/dev/null || true
-  [ -n "${weston_pid:-}" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null || true
-  remove_own_runtime
-}
-trap cleanup EXIT
+plant_end_signal=KILL  # a window a failed check leaves running is killed outright
 
 # Pixman renders what the screenshots read; --debug lets weston-screenshooter take them.
 weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --width=1280 --height=800 \
