@@ -7,7 +7,8 @@
 # the window manager's close, which closes the window and leaves no file. Then the window on screens with two device pixels to a logical one, one roomy and one
 # small: it fits, its button stays in reach and opens the dialog, whose buttons are Russian (the
 # dialog's screenshot is left in WORK_DIR/dialog.png); on the small one the picture shifts with the
-# button, and a picture saved there, at device resolution, replays exactly. Last, at five
+# button, and a picture saved there, at device resolution, replays exactly. Zoomed in, the window
+# shows plant-render's view of what it zoomed to. Last, at five
 # fractional scales, the client area shows the picture and white paper to its last device pixel.
 #   window_keeps_and_redraws.sh PLANT PLANT_RENDER WORK_DIR
 set -euo pipefail
@@ -230,6 +231,54 @@ clipped() { timeout 5 xclip -selection clipboard -t image/png -o >"$work/clip.pn
 wait_for clipped || true
 [ -s "$work/clip.png" ] || fail "Ctrl+C put no image on the clipboard"
 same_pixels "$work/clip.png" "$work/kept.png" "the clipboard's image and kept.png"
+
+# --- Zooming in ---------------------------------------------------------------------------------
+# + twice with the pointer at (px, py): four times the window's scale about that point, which stays
+# where it is, so that the view's corner is 3 px, 3 py on the picture at scale 4. Once the view is
+# drawn sharp (it stops changing), the client area is plant-render's --view of that rectangle of
+# kept.png at scale 4, and so after a drag; Ctrl+S still keeps the whole picture; 0 shows the
+# whole picture again.
+settled_view() {  # FILE: a screenshot that is the same three looks in a row
+  local same=0 previous= current
+  for _ in $(seq 100); do
+    sleep 0.1
+    import -window "$window" "$1"
+    current=$(md5sum <"$1")
+    if [ "$current" = "$previous" ]; then same=$((same + 1)); else same=0; fi
+    previous=$current
+    [ "$same" -ge 2 ] && return 0
+  done
+  fail "the zoomed view never settled"
+}
+px=401 py=250
+activate "$window"
+xdotool mousemove --window "$window" "$px" "$py"
+xdotool key plus
+xdotool key plus
+settled_view "$work/zoomed.png"
+"$render" --replay "$work/kept.png" --scale 4 --view "$((3 * px)),$((3 * py)),${width}x${height}" \
+  --output "$work/zoomed-view.png" --quiet
+convert "$work/zoomed.png" "${hide_button[@]}" "$work/zoomed-masked.png"
+convert "$work/zoomed-view.png" "${hide_button[@]}" "$work/zoomed-view-masked.png"
+same_pixels "$work/zoomed-masked.png" "$work/zoomed-view-masked.png" \
+  "zoomed in four times at ($px,$py), the client area and plant-render --view $((3 * px)),$((3 * py)),${width}x${height} at scale 4"
+# Dragged 100 pixels left and 50 up: the picture follows the pointer, the view moves right and down.
+xdotool mousemove --window "$window" 800 500 mousedown 1 mousemove --window "$window" 750 475 \
+  mousemove --window "$window" 700 450 mouseup 1
+settled_view "$work/panned.png"
+"$render" --replay "$work/kept.png" --scale 4 --view "$((3 * px + 100)),$((3 * py + 50)),${width}x${height}" \
+  --output "$work/panned-view.png" --quiet
+convert "$work/panned.png" "${hide_button[@]}" "$work/panned-masked.png"
+convert "$work/panned-view.png" "${hide_button[@]}" "$work/panned-view-masked.png"
+same_pixels "$work/panned-masked.png" "$work/panned-view-masked.png" "dragged by (-100,-50), the client area and plant-render's view there"
+save "$window" "$work/kept-zoomed.png"
+wait_file "$work/kept-zoomed.png"
+same_pixels "$work/kept-zoomed.png" "$work/kept.png" "Ctrl+S while zoomed in and kept.png, the whole picture"
+activate "$window"
+xdotool key 0
+settled_view "$work/whole-again.png"
+convert "$work/whole-again.png" "${hide_button[@]}" "$work/whole-again-masked.png"
+same_pixels "$work/whole-again-masked.png" "$work/kept-masked.png" "after 0, the client area and kept.png"
 
 # --- Stopping a long drawing with Escape --------------------------------------------------------
 activate "$window"
