@@ -130,6 +130,9 @@ class RasterCanvas {
   // A dot of the current pen at height y (twips) can show only strictly between these.
   float visibleTop() const { return visibleTop_; }
   float visibleBottom() const { return visibleBottom_; }
+  // And across, strictly between these.
+  float visibleLeft() const { return visibleLeft_; }
+  float visibleRight() const { return visibleRight_; }
 
   RasterCanvas& raster() { return *this; }
   double pixelsPerTwip() const { return pixelsPerTwip_; }  // the scale over 15

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
@@ -87,6 +88,7 @@ class OutlineDots {
     const auto y = [&](std::size_t i) { return LeafDotHeight<kSide>(midrib_, scales_[i], H); };
     const float top = band ? band->visibleTop : canvas_.visibleTop();
     const float bottom = band ? band->visibleBottom : canvas_.visibleBottom();
+    if (scales_.empty() || !MightShow<kSide>(E, HD, y(0), y(scales_.size() - 1), top, bottom)) return;
     const Run run = VisibleRun(scales_.size(), rising, top, bottom, y);
     float right[kMostScales], left[kMostScales], height[kMostScales];
     const std::size_t n = run.end - run.begin;
@@ -98,6 +100,27 @@ class OutlineDots {
       canvas_.PlotRunShared(right, height, n);
       canvas_.PlotRunShared(left, height, n);
     }
+  }
+
+  // Whether any dot of the curve could show, from its first and last scales alone: in a view deep in
+  // the picture most curves have none, and this is two heights instead of a search. The height is
+  // monotone in the scale, so its ends bound it; across, both dots move in a straight line as the
+  // scale grows, so the ends bound them too, but for roundings a twip of margin more than covers.
+  template <int kSide>
+  bool MightShow(double E, double HD, float firstHeight, float lastHeight, float top, float bottom) const {
+    if (std::fmax(firstHeight, lastHeight) <= top || std::fmin(firstHeight, lastHeight) >= bottom) return false;
+    double rights[2], lefts[2];
+    const std::size_t ends[2] = {0, scales_.size() - 1};
+    for (int end = 0; end < 2; ++end) {
+      const double s = scales_[ends[end]], sE = s * E, dx = HD * s, shift = scaleShift_[ends[end]];
+      rights[end] = kSide > 0 ? (sE + 4000) + shift - dx : (sE + 4000) + shift + dx;
+      lefts[end] = kSide > 0 ? 3600 - (sE + shift - dx) : 3600 - (sE + shift + dx);
+    }
+    const double leftmost = canvas_.visibleLeft(), rightmost = canvas_.visibleRight();
+    const auto across = [&](const double (&x)[2]) {
+      return std::fmax(x[0], x[1]) + 1 > leftmost && std::fmin(x[0], x[1]) - 1 < rightmost;
+    };
+    return across(rights) || across(lefts);
   }
 
   RasterCanvas& canvas_;

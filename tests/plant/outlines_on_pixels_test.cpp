@@ -45,6 +45,19 @@ TEST(OutlinesOnPixels, PaintExactlyWhatEveryDotInOrderPaints) {
     DrawPlantBody(everyDot);
     EXPECT_EQ(DifferingPixels(culled, full), 0u) << c.width << "x" << c.height << " at scale " << c.scale;
   }
+  // Views of the 800 x 560 drawing area deep in a leaf, among the crowns, in empty paper and at
+  // its corner: most curves have no dot there, and every stamp is many pixels wide.
+  const View views[] = {{16, 4600, 6200, 400, 300}, {32, 8770, 2850, 320, 240}, {16, 10880, 200, 300, 200},
+                        {8, 2000, 3500, 500, 400}, {2.625, 1400, 900, 700, 570}};
+  for (const View& view : views) {
+    RasterCanvas culled(800, 560, view);
+    RasterCanvas full(800, 560, view);
+    testing::EveryDotRaster everyDot(full);
+    DrawPlantBody(culled);
+    DrawPlantBody(everyDot);
+    EXPECT_EQ(DifferingPixels(culled, full), 0u) << "the view at scale " << view.scale << " from " << view.left << ","
+                                                 << view.top;
+  }
 }
 
 // A drawing stops only at its checkpoints, never inside the two-thread outline stage: stopped at

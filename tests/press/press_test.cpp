@@ -117,6 +117,22 @@ TEST_F(PressTest, PixelsEqualThoseOfEveryDotInOrder) {
     }
     EXPECT_EQ(differing, 0u) << c.answer << " at " << c.clock << ", " << c.width << "x" << c.height << " scale " << c.scale;
   }
+  // Views deep in the picture, where whole branches, arms and blossoms are left out unseen.
+  for (const View view : {View{16, 4600, 2400, 480, 360}, View{32, 8770, 2850, 320, 240}, View{8, 2000, 500, 600, 400}}) {
+    RasterCanvas culled(800, 560, view), full(800, 560, view);
+    testing::EveryDotRaster everyDot(full);
+    Generator first, second;
+    PressContext culledContext(first), fullContext(second);
+    culledContext.clock = Clock::Frozen(43200.25f);
+    fullContext.clock = Clock::Frozen(43200.25f);
+    ASSERT_EQ(Press("3", culled, culledContext).result, PressResult::kDrawn);
+    ASSERT_EQ(Press("3", everyDot, fullContext).result, PressResult::kDrawn);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(culled.width()) * culled.height(); ++i) {
+      differing += culled.pixels()[i] != full.pixels()[i];
+    }
+    EXPECT_EQ(differing, 0u) << "the view at scale " << view.scale << " from " << view.left << "," << view.top;
+  }
 }
 
 }  // namespace
