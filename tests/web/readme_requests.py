@@ -13,7 +13,7 @@ def main():
     code = set(re.findall(r'type == "([a-z]+)"', open(entry, encoding="utf-8").read()))
     code |= set(re.findall(r'request\.type === "([a-z]+)"', open(worker, encoding="utf-8").read()))
     text = open(readme, encoding="utf-8").read()
-    found = re.search(r"each answered by the module's one entry \(`handle`\):(.*?)A test holds this list", text, re.S)
+    found = re.search(r"each answered\s+by\s+the\s+module's\s+one\s+entry\s+\(`handle`\):(.*?)A test\s+holds this list", text, re.S)
     if not found:
         print("FAILED: the README no longer lists the page's requests")
         sys.exit(1)
