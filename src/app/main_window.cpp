@@ -6,15 +6,12 @@
 #include <QClipboard>
 #include <QToolTip>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <xcb/xcb.h>
 
@@ -26,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 // The window's icon is compiled into its static library, whose resources must be called in by name.
