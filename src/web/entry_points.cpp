@@ -245,9 +245,9 @@ val ReplayLink(const val& request) {
   return Settled(failure ? 1 : 0, failure ? plant::FramedInRussian(plant::Interrupted::kReplay, *failure) : std::string());
 }
 
-// Draws a picture again from the recipe its PNG bytes carry; on a failure the picture stays. A file
-// past what the page reads comes as its size alone, and is refused as such; one the browser could
-// not read comes as its error.
+// Draws a picture again from the recipe its bytes carry, at the scale asked for where one is (this
+// screen's), else at its own; on a failure the picture stays. A file past what the page reads comes
+// as its size alone, and is refused as such; one the browser could not read comes as its error.
 val Replay(const val& request) {
   const std::string name = request["name"].as<std::string>();
   if (request["unreadable"].isString()) {
@@ -263,7 +263,9 @@ val Replay(const val& request) {
   runsSent = 0;
   std::optional<plant::Failure> failure;
   try {
-    failure = drawing->Replay(BytesOf(request["bytes"]), name, SendFrame, FrameMilliseconds(request));
+    const std::optional<double> scale =
+        request["scale"].isNumber() ? std::optional<double>(plant::ScaleForRatio(request["scale"].as<double>())) : std::nullopt;
+    failure = drawing->Replay(BytesOf(request["bytes"]), name, SendFrame, FrameMilliseconds(request), scale);
   } catch (...) {
     failure = plant::FailureOfThrown(std::current_exception(), plant::Action::kDraw);
   }

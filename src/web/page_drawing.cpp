@@ -160,13 +160,15 @@ void PageDrawing::Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint
 }
 
 std::optional<Failure> PageDrawing::Replay(std::span<const std::uint8_t> png, const std::string& name,
-                                           const FrameSink& frames, double frameMilliseconds) {
+                                           const FrameSink& frames, double frameMilliseconds,
+                                           std::optional<double> scale) {
   Recipe recipe;
   try {
     recipe = RecipeOfPictureBytes(png, name);
   } catch (const Failed& failed) {
     return failed.failure();
   }
+  if (scale) recipe.canvas.scale = *scale;
   if (std::optional<Failure> tooLarge = BeyondThePage(recipe.canvas, name)) return tooLarge;
   return DrawAgain(recipe, name, frames, frameMilliseconds);
 }

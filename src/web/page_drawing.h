@@ -94,10 +94,12 @@ class PageDrawing {
   // and its recipe (the stopped press included); without one, its pictures carry none.
   void Restore(std::span<const RasterCanvas::Pixel> pixels, std::uint64_t generatorState, std::optional<Recipe> recipe);
 
-  // Draws a picture again from the recipe the PNG `name` carries, on a canvas of its size, and takes
-  // it as this page's picture; on a failure, which it gives, nothing here changes.
+  // Draws a picture again from the recipe the picture `name` carries, on a canvas of its size, at
+  // `scale` where one is given (this screen's, whatever screen it was saved on) or else at its own,
+  // and takes it as this page's picture; on a failure, which it gives, nothing here changes. Past
+  // the page's limits at that scale it is refused before anything is drawn.
   std::optional<Failure> Replay(std::span<const std::uint8_t> png, const std::string& name, const FrameSink& frames,
-                                double frameMilliseconds);
+                                double frameMilliseconds, std::optional<double> scale = std::nullopt);
 
   // Draws again the picture a link holds, on a canvas of its area at `scale` (the screen's, whatever
   // the link's), and takes it as this page's picture as Replay does. Past the page's limits at that

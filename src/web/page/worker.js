@@ -15,7 +15,6 @@ const kSignatures = [[137, 80, 78, 71, 13, 10, 26, 10], [71, 73, 70, 56]];
 
 const painter = { surface: null, context: null, image: null, colours: null };
 let showing = null;     // the growth being shown: how to end it at once
-let shownAt = null;     // while a file is drawn at its own scale first: the scale of the frames the page shows
 
 // The surface at this size, with an image of it to paint into.
 function Fit(width, height) {
@@ -94,25 +93,6 @@ async function ReadFile(plant, request) {
   }
 }
 
-function AtScale({ width, height, logicalWidth, logicalHeight }, scale) {
-  return Math.round(logicalWidth * scale) === width && Math.round(logicalHeight * scale) === height;
-}
-
-// A picture from a file drawn at the page's scale, not at the one it was saved at (a phone's, on a
-// desktop, would be shown too large and cut): the module draws it from its recipe at its own scale,
-// unseen, then again at the page's, which is exact, as any drawing again from a recipe is.
-function ReplayAt(plant, request, scale) {
-  shownAt = scale;
-  let reply;
-  try {
-    reply = plant.handle(request);
-  } finally {
-    shownAt = null;
-  }
-  if (reply.failed || reply.result !== 0 || reply.scale === scale) return reply;
-  return plant.handle({ type: "rescale", width: reply.logicalWidth, height: reply.logicalHeight, scale });
-}
-
 // The picture exactly as painted, as a PNG without a recipe: what a person sees.
 async function Look(id) {
   const blob = painter.surface ? await painter.surface.convertToBlob({ type: "image/png" }) : null;
@@ -123,7 +103,6 @@ async function Look(id) {
 const ready = createPlant({
   wasmBinary,
   onFrame: (frame) => {
-    if (shownAt !== null && !AtScale(frame, shownAt)) return;
     Paint(frame);
     postMessage({ frame }, [frame.pixels.buffer]);
   },
@@ -140,8 +119,7 @@ onmessage = async ({ data: { id, request, skipShowing } }) => {
   }
   if (request.type === "look") return Look(id);
   if (request.file) await ReadFile(plant, request);
-  const atScale = request.type === "replay" && request.bytes && typeof request.scale === "number";
-  const reply = atScale ? ReplayAt(plant, request, request.scale) : plant.handle(request);
+  const reply = plant.handle(request);
   if (reply.colours) {
     painter.colours = Uint32Array.from(reply.colours, (rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >>> 16);
   }
