@@ -238,6 +238,28 @@ TEST(PlantRender, ReplayDrawsAPictureAgainFromItsRecipe) {
   EXPECT_TRUE(temporary.Entries().empty());
 }
 
+// The README's gallery is what the renderer draws, by the commands the README gives for it.
+TEST(PlantRender, TheGalleryIsWhatTheRendererDraws) {
+  plant::testing::TemporaryDirectory temporary;
+  const struct {
+    const char* picture;
+    const char* arguments;
+  } gallery[] = {
+      {"plant-one-crown.png", "--answer 1 --clock 43200.25 --size 800x560"},
+      {"plant-five-crowns.png", "--answer 5 --clock 43200.25 --size 800x560"},
+      {"blossom-scale-32.png", "--answer 1 --clock 43200.25 --size 800x560 --scale 32 --view 8770,2850,1280x960"},
+  };
+  for (const auto& g : gallery) {
+    const std::string drawn = temporary.File("drawn.png");
+    ASSERT_EQ(Render(std::string(g.arguments) + " --quiet --output " + drawn).status, 0) << g.picture;
+    const plant::DecodedPng shown = plant::ReadPng(std::string(PLANT_DOCS) + "/" + g.picture);
+    const plant::DecodedPng again = plant::ReadPng(drawn);
+    EXPECT_EQ(shown.width, again.width) << g.picture;
+    EXPECT_TRUE(shown.pixels == again.pixels) << g.picture;
+    std::remove(drawn.c_str());
+  }
+}
+
 // A press stopped in the window is replayed exactly as far as it got: its trace holds every dot it
 // drew, up to the stop, and the digest is that trace's.
 TEST(PlantRender, ReplayOfAStoppedPressTracesEveryDotItDrew) {

@@ -23,7 +23,7 @@ struct DecodedPng {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB, top row first; any transparency is dropped
-  std::vector<PictureText> texts;         // every tEXt, zTXt and iTXt chunk in file order, as UTF-8
+  std::vector<PictureText> texts;     // every tEXt, zTXt and iTXt chunk in file order, as UTF-8
   std::uint32_t pixelsPerMetre = 0;   // from pHYs when its unit is the metre and x equals y
 };
 
