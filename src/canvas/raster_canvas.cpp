@@ -63,8 +63,22 @@ inline void Fill(RasterCanvas::Pixel* begin, RasterCanvas::Pixel* end, RasterCan
 
 }  // namespace
 
+namespace {
+
+// A scale the canvas takes, checked before the whole view's sides are computed from it (a NaN or
+// huge scale would make them no integer at all).
+double CheckedScale(double scale) {
+  if (!(scale >= RasterCanvas::kLeastScale && scale <= RasterCanvas::kMostScale)) {
+    throw std::invalid_argument("a canvas scale must be 0.1 to 64");
+  }
+  return scale;
+}
+
+}  // namespace
+
 RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, double scale)
-    : RasterCanvas(logicalWidth, logicalHeight, WholeView(std::max(logicalWidth, 1), std::max(logicalHeight, 1), scale)) {}
+    : RasterCanvas(logicalWidth, logicalHeight,
+                   WholeView(std::max(logicalWidth, 1), std::max(logicalHeight, 1), CheckedScale(scale))) {}
 
 RasterCanvas::RasterCanvas(int logicalWidth, int logicalHeight, const View& view)
     : view_(view),

@@ -105,6 +105,7 @@ enum class RecipeFault : std::uint8_t {
   kCanvasScaleRange,    // number: the most scale
   kCanvasNoPixels,      // a side under one device pixel at its scale
   kCanvasTooLarge,      // number: the most pixels a side; secondNumber: the most in all
+  kCanvasTooWide,       // number: the most logical pixels a side
   kTooManyPresses,      // number: the most presses
   kTooManyCrowns,       // number: the most crowns its presses reach
   kCrownCount,          // word

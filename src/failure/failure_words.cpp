@@ -163,6 +163,8 @@ constexpr RecipeWords kRecipeWords[] = {
     {RecipeFault::kCanvasTooLarge,
      "the canvas breaks a rule (--size times --scale may reach {number} pixels a side)",
      "холст нарушает правило: с масштабом он не больше {number} точек по стороне"},
+    {RecipeFault::kCanvasTooWide, "the canvas breaks a rule (--size may reach {number} pixels a side)",
+     "холст нарушает правило: он не больше {number} точек по стороне"},
     {RecipeFault::kTooManyPresses, "the recipe has more than {number} presses", "в рецепте больше {number} нажатий"},
     {RecipeFault::kTooManyCrowns, "the recipe's presses grow more than {number} crowns",
      "нажатия рецепта выращивают больше {number} крон"},

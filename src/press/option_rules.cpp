@@ -77,6 +77,9 @@ std::string CanvasSizeProblem(long long width, long long height, double scale) {
   if (deviceWidth > kMostPixelsASide || deviceHeight > kMostPixelsASide) {
     return "--size times --scale may reach 2147483647 pixels a side";
   }
+  // Below scale 1 a side of more logical pixels than that makes no more device pixels, but its
+  // logical size is held in an int too.
+  if (width > kMostPixelsASide || height > kMostPixelsASide) return "--size may reach 2147483647 pixels a side";
   return {};
 }
 

@@ -72,7 +72,7 @@ std::string HeldWholeProblem(const CanvasSize& canvas);
 // "X,Y,WxH": a rectangle of device pixels, its top-left corner (X, Y) from the picture's, at a
 // scale given apart; or the refusal. Whether it lies inside a picture is ViewProblem's to say.
 Checked<View> ParseView(std::string_view text, double scale);
-// Whether `view` lies inside the picture of `canvas` at the view's scale, and a canvas holds it.
+// Whether `view` lies inside the picture of `canvas` at the view's scale.
 std::string ViewProblem(const View& view, const CanvasSize& canvas);
 // Whether the sides are at least one device pixel each at this scale.
 bool HasDevicePixels(long long width, long long height, double scale);

@@ -95,7 +95,11 @@ RecipeProblem CanvasRuleBroken(long long width, long long height, double scale) 
   if (width < 1 || height < 1) return Problem(RecipeFault::kCanvasEmpty);
   if (!IsScale(scale)) return Problem(RecipeFault::kCanvasScaleRange, {}, kMostScale);
   if (!HasDevicePixels(width, height, scale)) return Problem(RecipeFault::kCanvasNoPixels);
-  return Problem(RecipeFault::kCanvasTooLarge, {}, kMostPixelsASide);
+  if (DeviceSide(static_cast<double>(width), scale) > kMostPixelsASide ||
+      DeviceSide(static_cast<double>(height), scale) > kMostPixelsASide) {
+    return Problem(RecipeFault::kCanvasTooLarge, {}, kMostPixelsASide);
+  }
+  return Problem(RecipeFault::kCanvasTooWide, {}, kMostPixelsASide);  // below scale 1, too many logical pixels
 }
 
 RecipeProblem ReadCanvas(Words words, Recipe& recipe) {

@@ -52,6 +52,10 @@ TEST(OptionRules, CanvasSizesAndScales) {
       {"1431655764x1", 1.5, ""},
       {"1431655765x1", 1.5, "2147483647 pixels a side"},  // 2147483647.5 rounds up
       {"1024x768", 0.05, "from 0.1 to 64"},
+      // Logical sides are held in an int whatever the scale makes of them.
+      {"2147483647x10", 0.1, ""},
+      {"4294968296x100", 0.1, "--size may reach 2147483647 pixels a side"},
+      {"3000000000x100", 0.1, "--size may reach 2147483647 pixels a side"},
   };
   for (const auto& c : cases) {
     const Checked<CanvasSize> size = ParseSize(c.size, c.scale);

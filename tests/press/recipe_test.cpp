@@ -154,6 +154,7 @@ TEST(Recipe, RefusesDamagedText) {
       {"plant recipe 1\nprogram p\ncanvas 10x10 scale 0.09\n", "--scale takes a number from 0.1 to 64"},
       {"plant recipe 1\nprogram p\ncanvas 10x10 scale nan\n", "--scale takes a number from 0.1 to 64"},
       {"plant recipe 1\nprogram p\ncanvas 4x10 scale 0.1\n", "must make at least one pixel a side"},
+      {"plant recipe 1\nprogram p\ncanvas 4294968296x100 scale 0.1\n", "(--size may reach 2147483647 pixels a side)"},
       {"plant recipe 1\nprogram p\ncanvas 1431655765x1 scale 1.5\n", "2147483647 pixels a side"},
       {"plant recipe 1\nprogram p\ncanvas 10x10 scale 1.50\n", "scale \"1.50\" is not a number in its shortest form"},
       {"plant recipe 1\nprogram p\ncanvas 99999999999999999999x1 scale 1\n", "not WIDTHxHEIGHT"},

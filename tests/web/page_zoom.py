@@ -203,6 +203,13 @@ def on_a_desktop(driver, url):
     saved = wait_for(lambda: glob.glob(os.path.join(downloads, "plant-*.png")), 20, "the saved picture")[0]
     with open(saved, "rb") as file:
         check(rgb_of_png(file.read()) == rgb_of_png(whole_png), "Ctrl+S on the zoomed page saves the whole picture")
+    placed = canvas_placement(driver)
+    ActionChains(driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("s").key_up(Keys.SHIFT) \
+        .key_up(Keys.CONTROL).perform()
+    wait_for(lambda: glob.glob(os.path.join(downloads, "plant-*.gif")), 30, "the saved growth")
+    wait_for(lambda: not driver.execute_script("return document.body.style.cursor"), 30, "the page free again")
+    check(rgb_of_png(canvas_png(driver)) == rgb_of_png(shown) and canvas_placement(driver) == placed,
+          "Ctrl+Shift+S saves the growth and the zoomed view stays as it was shown")
 
     before = views(driver)
     ActionChains(driver).send_keys("0").perform()

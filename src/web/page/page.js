@@ -64,7 +64,9 @@ function Drawing() {
 
 function Busy(kind) {
   page.busy = kind;
-  if (kind) zoom.Reset();  // whatever the worker does next shows the whole picture
+  // Whatever the worker draws next shows the whole picture; the growth to be saved or shared is
+  // drawn from the recipe apart, and what shows stays as it is, zoomed or not.
+  if (kind && kind !== "growth") zoom.Reset();
   document.body.style.cursor = Drawing() ? "progress" : "";
   Tell("plant-busy", { busy: kind });
 }
@@ -317,7 +319,7 @@ function RescaleWhenFree() {
   if (!page.rescale || page.busy || !page.settled) return;
   page.rescale = false;
   const scale = FittingScale(page.settled);
-  if (scale === page.settled.scale) return;
+  if (scale === page.settled.scale) return zoom.Relayout();  // the picture stays; a zoom fits the new screen
   page.rescaling = true;
   Busy("replay");
   link.Ask({ type: "rescale", width: page.settled.logicalWidth, height: page.settled.logicalHeight, scale }).then(Settle);
