@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/answer_property.h"
-#include "support/temporary_directory.h"
+#include "support/corpus_files.h"
 
 namespace plant {
 namespace {
@@ -14,12 +12,10 @@ namespace {
 // Replays the fuzzer's committed corpus, so every input it has kept is checked on every run, with
 // or without clang.
 TEST(AnswerCorpus, EveryKeptInputHoldsTheProperties) {
-  const std::string corpus = ANSWER_CORPUS;
-  const std::vector<std::string> names = testing::TemporaryDirectory::ListDirectory(corpus);
-  ASSERT_GE(names.size(), 10u);
-  for (const std::string& name : names) {
-    std::ifstream in(corpus + "/" + name, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto files = testing::CorpusFiles(ANSWER_CORPUS);
+  ASSERT_GE(files.size(), 10u);
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
     testing::CheckAnswerProperties(bytes.data(), bytes.size());
   }
 }
