@@ -120,9 +120,7 @@ class RasterCanvas {
     for (std::size_t i = 0; i < n; ++i) {
       const float x = xs[i], y = ys[i];
       if (!(x > visibleLeft_ && x < visibleRight_ && y > band.visibleTop && y < band.visibleBottom)) continue;
-      const std::int64_t column = static_cast<std::int64_t>(x * pixelsPerTwip_ + stampShift_) - kFloorShift - left_;
-      const std::int64_t row = static_cast<std::int64_t>(y * pixelsPerTwip_ + stampShift_) - kFloorShift - top_;
-      Stamp<false>(column, row, band.first, band.end);
+      Stamp<false>(StampLeft(x), StampTop(y), band.first, band.end);
     }
   }
   int stampSize() const { return stampSize_; }
@@ -159,6 +157,12 @@ class RasterCanvas {
     void operator()(Pixel* pixels) const;
   };
 
+  // The stamp's top-left device pixel on this canvas, for a dot that can show: the dot's centre,
+  // less half its size, to the nearest pixel.
+  std::int64_t StampLeft(float x) const {
+    return static_cast<std::int64_t>(x * pixelsPerTwip_ + stampShift_) - kFloorShift - left_;
+  }
+  std::int64_t StampTop(float y) const { return static_cast<std::int64_t>(y * pixelsPerTwip_ + stampShift_) - kFloorShift - top_; }
   // Written so that a NaN coordinate is rejected too.
   bool CouldShow(float x, float y) const {
     return x > visibleLeft_ && x < visibleRight_ && y > visibleTop_ && y < visibleBottom_;
@@ -167,9 +171,7 @@ class RasterCanvas {
   template <bool kShared>
   void Plot(float x, float y) {
     if (!CouldShow(x, y)) return;
-    // The stamp's top-left device pixel: the dot's centre, less half its size, to the nearest pixel.
-    const std::int64_t column = static_cast<std::int64_t>(x * pixelsPerTwip_ + stampShift_) - kFloorShift - left_;
-    const std::int64_t row = static_cast<std::int64_t>(y * pixelsPerTwip_ + stampShift_) - kFloorShift - top_;
+    const std::int64_t column = StampLeft(x), row = StampTop(y);
     // A dot of one pixel, as almost every dot of the leaves is, and the blossoms' disc of four
     // wholly inside, here rather than behind a call.
     if (stampSize_ == 1 || (!kShared && stampSize_ == 4)) {
